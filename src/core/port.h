@@ -1,0 +1,94 @@
+// The runtime port: the one interface between the platform-free handlers and
+// whatever runtime hosts them (the Win32 runtime in the program, a fake in the
+// unit tests). Texts cross it as byte strings in code page 936.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pelk {
+
+// Code page 936 bytes. std::string is used as a byte container throughout.
+using Text = std::string;
+
+// A window handle as the 32 bits Windows gives a 32-bit process.
+using WindowRef = std::uint32_t;
+
+// The functional units, known by role; the layout table joins each role with
+// its stored name, kind and place.
+enum class Role : int {
+  mainWindow,
+  keyBox,
+  targetBox,
+  speedBox,
+  keyTimer,
+  captureTimer,
+  startButton,
+  stopButton,
+  confirmTimeButton,
+  modifyTimeButton,
+  recommendedTimeButton,
+  perfectTimeButton,
+  crosshairButton,
+  refreshGameButton,
+  browserPane,
+  showMainWindowItem,
+  exitProgramItem,
+  count,
+};
+
+// Edit box border styles as the layout stores them.
+inline constexpr int kBorderSunken = 1;
+inline constexpr int kBorderShallowSunken = 3;
+
+// Placement state that shows a window at its normal size.
+inline constexpr int kPlacementNormal = 1;
+
+// The only file attribute the program ever sets.
+inline constexpr std::uint32_t kFileAttributeHidden = 2;
+
+class RuntimePort {
+ public:
+  virtual ~RuntimePort() = default;
+
+  // Units.
+  virtual Text editText(Role box) = 0;
+  virtual void setEditText(Role box, std::string_view text) = 0;
+  virtual void setDisabled(Role box, bool disabled) = 0;
+  virtual void setBorderStyle(Role box, int style) = 0;
+  virtual void setTimerInterval(Role timer, std::int32_t milliseconds) = 0;
+  virtual std::string windowIcon() = 0;  // icon file bytes, empty if none
+  virtual void setPlacementState(int state) = 0;
+  virtual void setBrowserAddress(std::string_view address) = 0;
+
+  // Other windows.
+  virtual void postKeyDown(WindowRef target, std::int32_t keyCode) = 0;
+  virtual WindowRef windowFromPoint(int x, int y) = 0;
+  // The window's whole title, empty when it has none. The caller decides how
+  // much of it to keep.
+  virtual Text windowTitle(WindowRef window) = 0;
+  virtual int mouseX() = 0;
+  virtual int mouseY() = 0;
+
+  // Files.
+  virtual Text runDirectory() = 0;
+  virtual bool fileExists(std::string_view path) = 0;
+  virtual void writeFile(std::string_view path, std::string_view bytes) = 0;
+  virtual void setFileAttributes(std::string_view path, std::uint32_t attributes) = 0;
+
+  // Shell and process.
+  virtual void setTrayIcon(std::string_view iconBytes, std::string_view tooltip) = 0;
+  virtual void popUpMenu() = 0;
+  virtual void endProgram(int exitCode) = 0;
+
+  // The skin kit. `skin` may be null; `options` is a writable NUL-terminated
+  // text that the kit may overwrite.
+  virtual std::int32_t attachSkin(const void* skin, std::uint32_t length, char* options) = 0;
+  // The carried skin files (1 to 33) and the kit library's bytes; empty when
+  // the build carries none.
+  virtual std::string_view skinEntry(int number) = 0;
+  virtual std::string_view kitLibrary() = 0;
+};
+
+}  // namespace pelk

@@ -1,0 +1,19 @@
+// The key pass: one key-down per byte of the key box, posted to the window
+// named by the target reference in the target box.
+#pragma once
+
+#include <string_view>
+
+#include "core/port.h"
+
+namespace pelk {
+
+inline constexpr char kTargetSeparator = '|';
+
+// Window handle before the first "|" of a target reference; 0 when there is
+// none. Never fails.
+WindowRef parseTargetHandle(std::string_view reference);
+
+void runKeyPass(RuntimePort& rt);
+
+}  // namespace pelk
