@@ -1,0 +1,68 @@
+# Sourced by the run and test scripts: the project's own Wine prefix, display
+# and locale. Usage: source scripts/wine-env.sh [build-dir]
+#
+# The program is a 32-bit Windows program. Where this machine's kernel cannot
+# run 32-bit code (some VMs boot with 32-bit emulation off), 32-bit Wine cannot
+# start at all; there the same sources are built for x86-64 and run under
+# 64-bit Wine instead. PELK_WINE_ARCH says which one is in use.
+
+_pelk_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+pelk_can_run_32bit() {
+  # The 32-bit dynamic loader answers --help only when the kernel runs i386 code.
+  [ -x /lib/ld-linux.so.2 ] && /lib/ld-linux.so.2 --help >/dev/null 2>&1
+}
+
+if [ -z "${PELK_WINE_ARCH:-}" ]; then
+  if pelk_can_run_32bit; then PELK_WINE_ARCH=win32; else PELK_WINE_ARCH=win64; fi
+fi
+export PELK_WINE_ARCH
+export PELK_ROOT="$_pelk_root"
+export PELK_BUILD="${PELK_BUILD:-$_pelk_root/build}"
+export WINEARCH="$PELK_WINE_ARCH"
+export WINEPREFIX="${PELK_WINEPREFIX:-$PELK_BUILD/wineprefix-$PELK_WINE_ARCH}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No Gecko or Mono prompt: the browser pane runs without Gecko here.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mshtml=d;mscoree=d;winemenubuilder.exe=d}"
+export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+if [ "$PELK_WINE_ARCH" = win64 ]; then
+  PELK_WINE=/usr/lib/wine/wine64
+  PELK_PRESET=win64
+else
+  PELK_WINE=/usr/lib/wine/wine
+  PELK_PRESET=win32
+fi
+[ -x "$PELK_WINE" ] || PELK_WINE=$(command -v wine)
+export PELK_WINE PELK_PRESET
+
+# Starts Xvfb when there is no display; PELK_XVFB_PID is set when we did.
+pelk_ensure_display() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
+  local n
+  for n in 97 98 99 100 101; do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then break; fi
+  done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  PELK_XVFB_PID=$!
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "wine-env: Xvfb did not start" >&2
+  return 1
+}
+
+# Creates the prefix once: windows drawn by Wine itself (no 2 s hide delay
+# without a window manager), Song and Kai faces mapped to installed CJK fonts.
+pelk_ensure_prefix() {
+  if [ -f "$WINEPREFIX/.pelk-ready" ]; then return 0; fi
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  "$PELK_WINE" wineboot -i >/dev/null 2>&1 || true
+  "$PELK_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '宋体' /d 'AR PL UMing CN' /f >/dev/null 2>&1
+  "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'SimSun' /d 'AR PL UMing CN' /f >/dev/null 2>&1
+  "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '楷体_GB2312' /d 'AR PL UKai CN' /f >/dev/null 2>&1
+  "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'KaiTi_GB2312' /d 'AR PL UKai CN' /f >/dev/null 2>&1
+  "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
+  "$PELK_WINE" wineserver -w 2>/dev/null || "$(dirname "$PELK_WINE")/wineserver" -w
+  touch "$WINEPREFIX/.pelk-ready"
+}
