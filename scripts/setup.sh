@@ -9,13 +9,13 @@ SUDO=$(need_root)
 packages=(
   cmake ninja-build make pkg-config git
   g++ clang lld llvm libclang-rt-14-dev
-  mingw-w64 g++-mingw-w64-i686 binutils-mingw-w64-i686
+  mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   liblzma-dev lzma-dev xz-utils
   xvfb xdotool x11-utils imagemagick
   locales fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai
   python3 attr
-  wine wine32:i386
+  wine wine64 wine32:i386
 )
 
 missing=()
