@@ -1,0 +1,231 @@
+// The runtime port on top of the real windows, files and shell.
+#include "frame/runtime.h"
+
+#include <shellapi.h>
+
+#include <climits>
+#include <cstring>
+
+#include "frame/resource_ids.h"
+
+namespace pelk {
+
+namespace {
+
+std::wstring windowText(HWND w) {
+  const int n = GetWindowTextLengthW(w);
+  if (n <= 0) return {};
+  std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+  const int got = GetWindowTextW(w, text.data(), n + 1);
+  text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+  return text;
+}
+
+HWND toHwnd(WindowRef ref) {
+  // Window handles carry 32 significant bits on every Windows; sign-extend as
+  // the system does when a 32-bit handle reaches 64-bit code.
+  return reinterpret_cast<HWND>(static_cast<INT_PTR>(static_cast<std::int32_t>(ref)));
+}
+
+// The first image of an ICO file as an icon of the given size; null when the
+// bytes are not a usable icon file.
+HICON iconFromFile(std::string_view bytes, int size) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  auto u16 = [&](std::size_t at) { return static_cast<unsigned>(p[at] | (p[at + 1] << 8)); };
+  auto u32 = [&](std::size_t at) { return static_cast<std::size_t>(u16(at) | (u16(at + 2) << 16)); };
+  if (bytes.size() < 6 + 16 || u16(0) != 0 || u16(2) != 1 || u16(4) == 0) return nullptr;
+  const std::size_t length = u32(6 + 8), offset = u32(6 + 12);
+  if (offset > bytes.size() || length > bytes.size() - offset || length > UINT_MAX) return nullptr;
+  return CreateIconFromResourceEx(const_cast<unsigned char*>(p + offset), static_cast<DWORD>(length), TRUE, 0x00030000,
+                                  size, size, LR_DEFAULTCOLOR);
+}
+
+}  // namespace
+
+Text Win32Runtime::editText(Role box) { return win::toCodePage(windowText(unitWindow(box))); }
+
+void Win32Runtime::setEditText(Role box, std::string_view text) {
+  SetWindowTextW(unitWindow(box), win::toWide(text).c_str());
+}
+
+void Win32Runtime::setDisabled(Role box, bool disabled) { EnableWindow(unitWindow(box), disabled ? FALSE : TRUE); }
+
+void Win32Runtime::setBorderStyle(Role box, int style) {
+  HWND w = unitWindow(box);
+  if (!w) return;
+  const auto ex = static_cast<DWORD>(GetWindowLongPtrW(w, GWL_EXSTYLE));
+  DWORD wanted = ex & ~static_cast<DWORD>(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME);
+  switch (style) {
+    case 1: wanted |= WS_EX_CLIENTEDGE; break;
+    case 2: wanted |= WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME; break;
+    case 3: wanted |= WS_EX_STATICEDGE; break;
+    default: break;
+  }
+  if (wanted == ex) return;
+  SetWindowLongPtrW(w, GWL_EXSTYLE, static_cast<LONG_PTR>(wanted));
+  SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void Win32Runtime::setTimerInterval(Role timer, std::int32_t milliseconds) {
+  for (const layout::Timer& t : layout::timers()) {
+    if (t.role != timer) continue;
+    if (milliseconds == 0) {
+      KillTimer(hwnd_, static_cast<UINT_PTR>(t.id));
+    } else {
+      // A negative interval reaches SetTimer as a huge unsigned value, which
+      // the system clamps to its maximum (about 24.8 days): in effect stopped.
+      SetTimer(hwnd_, static_cast<UINT_PTR>(t.id), static_cast<UINT>(milliseconds), nullptr);
+    }
+  }
+}
+
+std::string Win32Runtime::windowIcon() { return std::string(resourceBytes(MAKEINTRESOURCEW(res::kAppIconFile))); }
+
+void Win32Runtime::setPlacementState(int state) {
+  if (state != kPlacementNormal) return;
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  SetForegroundWindow(hwnd_);
+}
+
+void Win32Runtime::setBrowserAddress(std::string_view address) { browserAddress_ = win::toWide(address); }
+
+void Win32Runtime::postKeyDown(WindowRef target, std::int32_t keyCode) {
+  PostMessageA(toHwnd(target), WM_KEYDOWN, static_cast<WPARAM>(static_cast<std::uint32_t>(keyCode)), 0);
+}
+
+WindowRef Win32Runtime::windowFromPoint(int x, int y) {
+  return static_cast<WindowRef>(reinterpret_cast<UINT_PTR>(WindowFromPoint(POINT{x, y})));
+}
+
+Text Win32Runtime::windowTitle(WindowRef window) { return win::toCodePage(windowText(toHwnd(window))); }
+
+int Win32Runtime::mouseX() {
+  POINT p{};
+  GetCursorPos(&p);
+  return p.x;
+}
+
+int Win32Runtime::mouseY() {
+  POINT p{};
+  GetCursorPos(&p);
+  return p.y;
+}
+
+Text Win32Runtime::runDirectory() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const std::size_t slash = path.find_last_of(L"\\/");
+  return win::toCodePage(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash));
+}
+
+bool Win32Runtime::fileExists(std::string_view path) {
+  return GetFileAttributesW(win::toWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void Win32Runtime::writeFile(std::string_view path, std::string_view bytes) {
+  const std::wstring wide = win::toWide(path);
+  win::UniqueHandle file(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) return;
+  bool ok = true;
+  std::size_t done = 0;
+  while (ok && done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+    DWORD wrote = 0;
+    ok = WriteFile(file.get(), bytes.data() + done, chunk, &wrote, nullptr) && wrote == chunk;
+    done += wrote;
+  }
+  file.reset();
+  // A half-written file would be taken as the real thing on every later run.
+  if (!ok) DeleteFileW(wide.c_str());
+}
+
+void Win32Runtime::setFileAttributes(std::string_view path, std::uint32_t attributes) {
+  SetFileAttributesW(win::toWide(path).c_str(), attributes);
+}
+
+void Win32Runtime::setTrayIcon(std::string_view iconBytes, std::string_view tooltip) {
+  const int size = GetSystemMetrics(SM_CXSMICON);
+  trayIcon_.reset(iconFromFile(iconBytes, size > 0 ? size : 16));
+  trayTip_ = win::toWide(tooltip);
+  NOTIFYICONDATAW nid{};
+  nid.cbSize = sizeof(nid);
+  nid.hWnd = hwnd_;
+  nid.uID = 1;
+  nid.uFlags = NIF_MESSAGE | NIF_TIP | (trayIcon_ ? NIF_ICON : 0);
+  nid.uCallbackMessage = kTrayMessage;
+  nid.hIcon = trayIcon_.get();
+  lstrcpynW(nid.szTip, trayTip_.c_str(), static_cast<int>(std::size(nid.szTip)));
+  trayInstalled_ = Shell_NotifyIconW(trayInstalled_ ? NIM_MODIFY : NIM_ADD, &nid) != FALSE;
+}
+
+void Win32Runtime::removeTrayIcon() {
+  if (!trayInstalled_) return;
+  NOTIFYICONDATAW nid{};
+  nid.cbSize = sizeof(nid);
+  nid.hWnd = hwnd_;
+  nid.uID = 1;
+  Shell_NotifyIconW(NIM_DELETE, &nid);
+  trayInstalled_ = false;
+}
+
+void Win32Runtime::popUpMenu() {
+  HMENU bar = GetMenu(hwnd_);
+  HMENU popup = bar ? GetSubMenu(bar, 0) : nullptr;
+  if (!popup) return;
+  POINT at{};
+  GetCursorPos(&at);
+  // The owner must be in front for the menu to close when the user clicks
+  // elsewhere; the WM_NULL lets it open again at the next click.
+  SetForegroundWindow(hwnd_);
+  TrackPopupMenuEx(popup, TPM_RIGHTBUTTON, at.x, at.y, hwnd_, nullptr);
+  PostMessageW(hwnd_, WM_NULL, 0, 0);
+}
+
+void Win32Runtime::endProgram(int exitCode) {
+  removeTrayIcon();
+  ExitProcess(static_cast<UINT>(exitCode));
+}
+
+std::int32_t Win32Runtime::attachSkin(const void* skin, std::uint32_t length, char* options) {
+  if (!kit_) {
+    // Only the program's own folder, by full path: a library of that name in
+    // the current directory or on PATH is never picked up.
+    const std::wstring path = win::toWide(runDirectory() + "\\SkinH_EL.dll");
+    kit_.reset(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    if (!kit_) return -1;
+  }
+  using AttachRes = int(WINAPI*)(const void*, int, const char*, int, int, int);
+  const auto attach =
+      reinterpret_cast<AttachRes>(reinterpret_cast<void*>(GetProcAddress(kit_.get(), "SkinH_AttachRes")));
+  if (!attach) {
+    kit_.reset();  // not a usable kit: run on unskinned
+    return -1;
+  }
+  return attach(skin, static_cast<int>(length), options, 0, 0, 0);
+}
+
+std::string_view Win32Runtime::resourceBytes(LPCWSTR name) const {
+  HRSRC found = FindResourceW(instance_, name, MAKEINTRESOURCEW(10));  // RT_RCDATA
+  if (!found) return {};
+  HGLOBAL loaded = LoadResource(instance_, found);
+  const void* data = loaded ? LockResource(loaded) : nullptr;
+  if (!data) return {};
+  return {static_cast<const char*>(data), SizeofResource(instance_, found)};
+}
+
+std::string_view Win32Runtime::skinEntry(int number) {
+  if (number < 1 || number > 33) return {};
+  return resourceBytes(MAKEINTRESOURCEW(res::kFirstSkin + number - 1));
+}
+
+std::string_view Win32Runtime::kitLibrary() { return resourceBytes(MAKEINTRESOURCEW(res::kKitLibrary)); }
+
+}  // namespace pelk

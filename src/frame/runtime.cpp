@@ -1,0 +1,413 @@
+// The main window: creation from the layout table, event dispatch, loop.
+#include "frame/runtime.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "frame/resource_ids.h"
+#include "frame/unit_ids.h"
+
+namespace pelk {
+
+namespace {
+
+constexpr wchar_t kBrowserPaneClass[] = L"PelkBrowserPane";
+constexpr UINT_PTR kSubclassId = 1;
+
+DWORD windowStyle() { return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN; }
+
+UINT dpiOf(HWND hwnd) {
+  // GetDpiForWindow exists from Windows 10 1607; older systems have one DPI.
+  using Fn = UINT(WINAPI*)(HWND);
+  static const auto fn =
+      reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (fn && hwnd) {
+    const UINT dpi = fn(hwnd);
+    if (dpi) return dpi;
+  }
+  HDC dc = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(nullptr, dc);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+DWORD exStyleForBorder(int style) {
+  switch (style) {
+    case 1: return WS_EX_CLIENTEDGE;
+    case 2: return WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
+    case 3: return WS_EX_STATICEDGE;
+    default: return 0;
+  }
+}
+
+constexpr DWORD kBorderExStyles = WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
+
+}  // namespace
+
+Win32Runtime::Win32Runtime(HINSTANCE instance) : instance_(instance) {}
+
+Win32Runtime::~Win32Runtime() { removeTrayIcon(); }
+
+int Win32Runtime::run() {
+  if (!createMainWindow()) return 1;
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    // Tab moves between the units that are tab stops, as in a dialog.
+    if (IsDialogMessageW(hwnd_, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
+
+bool Win32Runtime::createMainWindow() {
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&icc);
+
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = windowProc;
+  wc.hInstance = instance_;
+  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  wc.lpszClassName = ids::kMainWindowClass;
+  wc.hIcon = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(res::kAppIcon), IMAGE_ICON, 32, 32, 0));
+  wc.hIconSm = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(res::kAppIcon), IMAGE_ICON, 16, 16, 0));
+  if (!RegisterClassExW(&wc)) return false;
+
+  WNDCLASSEXW pane{};
+  pane.cbSize = sizeof(pane);
+  pane.lpfnWndProc = DefWindowProcW;
+  pane.hInstance = instance_;
+  pane.hCursor = wc.hCursor;
+  pane.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+  pane.lpszClassName = kBrowserPaneClass;
+  RegisterClassExW(&pane);
+
+  taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+
+  hwnd_ = CreateWindowExW(0, ids::kMainWindowClass, ids::kMainWindowTitle, windowStyle(), layout::kWindowLeft,
+                          layout::kWindowTop, 100, 100, nullptr, buildMenu(), instance_, this);
+  if (!hwnd_) return false;
+  dpi_ = dpiOf(hwnd_);
+  RECT outer{0, 0, scale(layout::kClientWidth), scale(layout::kClientHeight)};
+  AdjustWindowRectEx(&outer, windowStyle(), TRUE, 0);
+  SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+  createFonts();
+  createUnits();
+  fire(Role::mainWindow, Event::creationFinished);
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  UpdateWindow(hwnd_);
+  return true;
+}
+
+HMENU Win32Runtime::buildMenu() {
+  HMENU bar = CreateMenu();
+  HMENU popup = CreatePopupMenu();
+  AppendMenuW(popup, MF_STRING, ids::kMenuShowMainWindow, L"显示主窗口");
+  AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(popup, MF_STRING, ids::kMenuExitProgram, L"退出程序");
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), L"菜单");
+  return bar;  // owned by the window from CreateWindowEx on
+}
+
+void Win32Runtime::createFonts() {
+  auto make = [this](const wchar_t* face, int height, int weight, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                     BYTE pitchAndFamily) {
+    LOGFONTW lf{};
+    lf.lfHeight = -scale(height);
+    lf.lfWeight = weight;
+    lf.lfCharSet = GB2312_CHARSET;
+    lf.lfOutPrecision = outPrecision;
+    lf.lfClipPrecision = clipPrecision;
+    lf.lfQuality = quality;
+    lf.lfPitchAndFamily = pitchAndFamily;
+    lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
+    return win::UniqueFont(CreateFontIndirectW(&lf));
+  };
+  // One default font for every unit: 9-point 宋体, the face the layout's
+  // pixel sizes were drawn for.
+  standardFont_ = make(L"宋体", 12, FW_NORMAL, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE);
+  crosshairFont_ = make(L"宋体", 48, FW_NORMAL, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH);
+  refreshFont_ = make(L"楷体_GB2312", 21, FW_BOLD, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY,
+                      FF_MODERN | FIXED_PITCH);
+}
+
+void Win32Runtime::createUnits() {
+  for (const layout::Unit& unit : layout::units()) createUnit(unit);
+  // The tab strips stay reachable where the browser pane overlaps them.
+  SetWindowPos(unitWindow(Role::browserPane), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  placeUnits();
+}
+
+void Win32Runtime::createUnit(const layout::Unit& unit) {
+  using layout::Kind;
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  DWORD exStyle = 0;
+  const wchar_t* cls = L"STATIC";
+  const wchar_t* text = unit.text;
+  if (unit.flags & layout::kDisabled) style |= WS_DISABLED;
+  if (unit.flags & layout::kTabStop) style |= WS_TABSTOP;
+  if (unit.flags & layout::kGroupStart) style |= WS_GROUP;
+  switch (unit.kind) {
+    case Kind::button:
+      cls = L"BUTTON";
+      style |= BS_PUSHBUTTON | ((unit.flags & layout::kMultiLine) ? BS_MULTILINE | BS_CENTER | BS_VCENTER : 0);
+      break;
+    case Kind::radioButton: cls = L"BUTTON"; style |= BS_AUTORADIOBUTTON; break;
+    case Kind::groupBox:
+      cls = L"BUTTON";
+      style |= BS_GROUPBOX | WS_CLIPCHILDREN;
+      exStyle |= WS_EX_CONTROLPARENT;
+      break;
+    case Kind::tabControl:
+      cls = WC_TABCONTROLW;
+      style |= WS_CLIPCHILDREN;
+      exStyle |= WS_EX_CONTROLPARENT;
+      text = L"";
+      break;
+    case Kind::editBox:
+      cls = L"EDIT";
+      style |= ES_AUTOHSCROLL;
+      if (unit.flags & layout::kMultiLine) style |= ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
+      if (unit.flags & layout::kUpperCase) style |= ES_UPPERCASE;
+      if (unit.flags & layout::kNumberOnly) style |= ES_NUMBER;
+      exStyle |= exStyleForBorder(unit.borderStyle);
+      break;
+    case Kind::label:
+      style |= SS_NOPREFIX | ((unit.flags & layout::kWordWrap) ? SS_LEFT : SS_LEFTNOWORDWRAP);
+      break;
+    case Kind::comboBox:
+      cls = WC_COMBOBOXW;
+      style |= CBS_DROPDOWNLIST | WS_VSCROLL;
+      text = L"";
+      break;
+    case Kind::statusBar:
+      cls = STATUSCLASSNAMEW;
+      style |= CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER;
+      break;
+    case Kind::browser: cls = kBrowserPaneClass; break;
+  }
+  HWND parent = container(unit.container);
+  HWND w = CreateWindowExW(exStyle, cls, text, style, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(unit.id)), instance_, nullptr);
+  if (!w) return;
+  if (unitCount_ < idWindows_.size()) {
+    idWindows_[unitCount_] = w;
+    idOf_[unitCount_] = unit.id;
+    ++unitCount_;
+  }
+  if (unit.role != Role::count) roleWindows_[static_cast<std::size_t>(unit.role)] = w;
+
+  HFONT font = unit.font == layout::FontId::crosshair     ? crosshairFont_.get()
+               : unit.font == layout::FontId::refreshGame ? refreshFont_.get()
+                                                          : standardFont_.get();
+  SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+
+  switch (unit.kind) {
+    case Kind::button: SetWindowSubclass(w, buttonProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this)); break;
+    case Kind::radioButton:
+      if (unit.flags & layout::kChecked) SendMessageW(w, BM_SETCHECK, BST_CHECKED, 0);
+      break;
+    case Kind::groupBox: SetWindowSubclass(w, containerProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this)); break;
+    case Kind::tabControl: {
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = const_cast<wchar_t*>(unit.text);
+      SendMessageW(w, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+      SetWindowSubclass(w, containerProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+      break;
+    }
+    case Kind::editBox:
+      // Pasted key lists may be long; the default limit would cut them.
+      if (unit.role == Role::keyBox) SendMessageW(w, EM_SETLIMITTEXT, 0, 0);
+      break;
+    case Kind::comboBox: {
+      std::wstring entries(unit.text);
+      std::size_t start = 0;
+      while (start <= entries.size()) {
+        const std::size_t end = entries.find(L'\n', start);
+        const std::wstring entry = entries.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+        SendMessageW(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+        if (end == std::wstring::npos) break;
+        start = end + 1;
+      }
+      break;
+    }
+    case Kind::statusBar:
+      for (int i = 0; i < 2; ++i)
+        SendMessageW(w, SB_SETTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(layout::kStatusPanelTexts[i]));
+      break;
+    default: break;
+  }
+}
+
+void Win32Runtime::placeUnits() {
+  for (std::size_t i = 0; i < unitCount_; ++i) {
+    const layout::Unit* unit = layout::findUnit(idOf_[i]);
+    if (!unit) continue;
+    int height = scale(unit->height);
+    // A drop-down list's window height includes its list; the closed box
+    // takes its height from the font.
+    if (unit->kind == layout::Kind::comboBox) height = scale(unit->height + 200);
+    SetWindowPos(idWindows_[i], nullptr, scale(unit->x), scale(unit->y), scale(unit->width), height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (unit->kind == layout::Kind::statusBar) {
+      int edges[2] = {scale(layout::kStatusPanelWidths[0]), scale(layout::kStatusPanelWidths[0] + layout::kStatusPanelWidths[1])};
+      SendMessageW(idWindows_[i], SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges));
+    }
+  }
+}
+
+HWND Win32Runtime::container(int id) const {
+  if (id == 0) return hwnd_;
+  for (std::size_t i = 0; i < unitCount_; ++i)
+    if (idOf_[i] == id) return idWindows_[i];
+  return hwnd_;
+}
+
+HWND Win32Runtime::unitWindow(Role role) const {
+  const auto i = static_cast<std::size_t>(role);
+  return i < roleWindows_.size() ? roleWindows_[i] : nullptr;
+}
+
+void Win32Runtime::fire(Role role, Event event) {
+  if (Handler handler = findHandler(role, event)) handler(*this);
+}
+
+LRESULT CALLBACK Win32Runtime::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* self = static_cast<Win32Runtime*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Win32Runtime*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  return self ? self->handleMessage(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT Win32Runtime::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_COMMAND: return onCommand(wp, lp);
+    case WM_TIMER:
+      for (const layout::Timer& t : layout::timers())
+        if (static_cast<UINT_PTR>(t.id) == wp) fire(t.role, Event::tick);
+      return 0;
+    case kTrayMessage:
+      // Button releases count as the icon's event; hovering does not.
+      switch (LOWORD(lp)) {
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP: fire(Role::mainWindow, Event::trayIcon); break;
+        default: break;
+      }
+      return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: return onControlColor(msg, wp, lp);
+    case WM_DPICHANGED: onDpiChanged(HIWORD(wp), reinterpret_cast<const RECT*>(lp)); return 0;
+    case WM_DESTROY:
+      removeTrayIcon();
+      PostQuitMessage(0);
+      return 0;
+    default:
+      if (msg == taskbarCreated_ && taskbarCreated_ != 0 && trayInstalled_) {
+        // The shell restarted: the icon must come back.
+        trayInstalled_ = false;
+        std::string tip = win::toCodePage(trayTip_);
+        setTrayIcon(windowIcon(), tip);
+        return 0;
+      }
+      return DefWindowProcW(hwnd_, msg, wp, lp);
+  }
+}
+
+LRESULT Win32Runtime::onCommand(WPARAM wp, LPARAM lp) {
+  const int id = LOWORD(wp);
+  if (lp == 0 && HIWORD(wp) == 0) {  // a menu entry
+    if (id == ids::kMenuShowMainWindow) fire(Role::showMainWindowItem, Event::selected);
+    if (id == ids::kMenuExitProgram) fire(Role::exitProgramItem, Event::selected);
+    return 0;
+  }
+  if (HIWORD(wp) == BN_CLICKED) {
+    if (const layout::Unit* unit = layout::findUnit(id); unit && unit->role != Role::count)
+      fire(unit->role, Event::clicked);
+  }
+  return 0;
+}
+
+LRESULT Win32Runtime::onControlColor(UINT msg, WPARAM wp, LPARAM lp) {
+  const layout::Unit* unit = layout::findUnit(GetDlgCtrlID(reinterpret_cast<HWND>(lp)));
+  if (unit && unit->kind == layout::Kind::label) {
+    HDC dc = reinterpret_cast<HDC>(wp);
+    SetTextColor(dc, (unit->flags & layout::kRedText) ? RGB(255, 0, 0) : RGB(0, 0, 0));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+  }
+  return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+void Win32Runtime::onDpiChanged(UINT dpi, const RECT* suggested) {
+  dpi_ = dpi ? dpi : 96;
+  createFonts();
+  for (std::size_t i = 0; i < unitCount_; ++i) {
+    const layout::Unit* unit = layout::findUnit(idOf_[i]);
+    if (!unit) continue;
+    HFONT font = unit->font == layout::FontId::crosshair     ? crosshairFont_.get()
+                 : unit->font == layout::FontId::refreshGame ? refreshFont_.get()
+                                                             : standardFont_.get();
+    SendMessageW(idWindows_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  if (suggested)
+    SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  placeUnits();
+}
+
+LRESULT CALLBACK Win32Runtime::buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {
+  auto* rt = reinterpret_cast<Win32Runtime*>(self);
+  const layout::Unit* unit = layout::findUnit(GetDlgCtrlID(hwnd));
+  if (unit && unit->role != Role::count) {
+    // A fast second press arrives as a double-click; the button treats it as
+    // a press, and so do we. The button's own handling always follows.
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) rt->fire(unit->role, Event::leftButtonPressed);
+    if (msg == WM_LBUTTONUP) rt->fire(unit->role, Event::leftButtonReleased);
+  }
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, buttonProc, kSubclassId);
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK Win32Runtime::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {
+  auto* rt = reinterpret_cast<Win32Runtime*>(self);
+  switch (msg) {
+    // Group boxes and tab controls hold units of their own; their
+    // notifications belong to the main window, as if the units were its own.
+    case WM_COMMAND:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_DRAWITEM: return SendMessageW(rt->hwnd_, msg, wp, lp);
+    case WM_NOTIFY:
+      if (reinterpret_cast<NMHDR*>(lp)->hwndFrom != hwnd) return SendMessageW(rt->hwnd_, msg, wp, lp);
+      break;
+    case WM_ERASEBKGND: {
+      // A group box paints only its frame and caption; behind its units it
+      // shows the panel colour, as a dialog would.
+      wchar_t cls[16] = {};
+      GetClassNameW(hwnd, cls, 16);
+      if (lstrcmpiW(cls, L"Button") != 0) break;
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      FillRect(reinterpret_cast<HDC>(wp), &rc, GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
+    case WM_NCDESTROY: RemoveWindowSubclass(hwnd, containerProc, kSubclassId); break;
+    default: break;
+  }
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+}  // namespace pelk

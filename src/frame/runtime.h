@@ -1,0 +1,97 @@
+// The Win32 runtime: builds the main window from the layout table, runs the
+// message loop, turns notifications into unit events for the wired handlers,
+// and implements the runtime port on top of the real windows.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/port.h"
+#include "core/wiring.h"
+#include "frame/layout.h"
+#include "frame/win32_handles.h"
+
+namespace pelk {
+
+// Messages the main window posts or receives by design.
+inline constexpr UINT kTrayMessage = WM_APP + 1;
+
+class Win32Runtime final : public RuntimePort {
+ public:
+  explicit Win32Runtime(HINSTANCE instance);
+  ~Win32Runtime() override;
+  Win32Runtime(const Win32Runtime&) = delete;
+  Win32Runtime& operator=(const Win32Runtime&) = delete;
+
+  // Creates the window, runs the start-up steps and the message loop; the
+  // process's exit code.
+  int run();
+
+  // RuntimePort.
+  Text editText(Role box) override;
+  void setEditText(Role box, std::string_view text) override;
+  void setDisabled(Role box, bool disabled) override;
+  void setBorderStyle(Role box, int style) override;
+  void setTimerInterval(Role timer, std::int32_t milliseconds) override;
+  std::string windowIcon() override;
+  void setPlacementState(int state) override;
+  void setBrowserAddress(std::string_view address) override;
+  void postKeyDown(WindowRef target, std::int32_t keyCode) override;
+  WindowRef windowFromPoint(int x, int y) override;
+  Text windowTitle(WindowRef window) override;
+  int mouseX() override;
+  int mouseY() override;
+  Text runDirectory() override;
+  bool fileExists(std::string_view path) override;
+  void writeFile(std::string_view path, std::string_view bytes) override;
+  void setFileAttributes(std::string_view path, std::uint32_t attributes) override;
+  void setTrayIcon(std::string_view iconBytes, std::string_view tooltip) override;
+  void popUpMenu() override;
+  void endProgram(int exitCode) override;
+  std::int32_t attachSkin(const void* skin, std::uint32_t length, char* options) override;
+  std::string_view skinEntry(int number) override;
+  std::string_view kitLibrary() override;
+
+ private:
+  static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
+  static LRESULT CALLBACK containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
+
+  LRESULT handleMessage(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT onCommand(WPARAM wp, LPARAM lp);
+  LRESULT onControlColor(UINT msg, WPARAM wp, LPARAM lp);
+  void onDpiChanged(UINT dpi, const RECT* suggested);
+
+  bool createMainWindow();
+  HMENU buildMenu();
+  void createUnits();
+  void createUnit(const layout::Unit& unit);
+  void placeUnits();
+  void createFonts();
+  int scale(int value) const { return MulDiv(value, static_cast<int>(dpi_), 96); }
+  void fire(Role role, Event event);
+  HWND unitWindow(Role role) const;
+  HWND container(int id) const;
+  void removeTrayIcon();
+  std::string_view resourceBytes(LPCWSTR name) const;
+
+  HINSTANCE instance_;
+  HWND hwnd_ = nullptr;  // owned by the window manager; destroyed on close
+  UINT dpi_ = 96;
+  std::array<HWND, static_cast<std::size_t>(Role::count)> roleWindows_{};
+  std::array<HWND, 64> idWindows_{};
+  std::array<int, 64> idOf_{};
+  std::size_t unitCount_ = 0;
+  win::UniqueFont standardFont_, crosshairFont_, refreshFont_;
+  win::UniqueIcon windowIcon_, windowIconSmall_, trayIcon_;
+  win::UniqueModule kit_;
+  bool trayInstalled_ = false;
+  UINT taskbarCreated_ = 0;
+  std::wstring trayTip_;
+  std::wstring browserAddress_;
+};
+
+}  // namespace pelk

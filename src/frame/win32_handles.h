@@ -1,0 +1,58 @@
+// Small owners for Win32 handles, so every handle the runtime creates is
+// released exactly once. A raw HWND/HANDLE elsewhere is borrowed.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace pelk::win {
+
+template <typename H, auto Close>
+class Unique {
+ public:
+  Unique() = default;
+  explicit Unique(H h) : h_(h) {}
+  Unique(const Unique&) = delete;
+  Unique& operator=(const Unique&) = delete;
+  Unique(Unique&& o) noexcept : h_(std::exchange(o.h_, H{})) {}
+  Unique& operator=(Unique&& o) noexcept {
+    if (this != &o) reset(std::exchange(o.h_, H{}));
+    return *this;
+  }
+  ~Unique() { reset(); }
+  void reset(H h = H{}) {
+    if (h_) Close(h_);
+    h_ = h;
+  }
+  H get() const { return h_; }
+  H release() { return std::exchange(h_, H{}); }
+  explicit operator bool() const { return h_ != H{}; }
+
+ private:
+  H h_{};
+};
+
+inline void closeGdi(HGDIOBJ h) { DeleteObject(h); }
+inline void closeIcon(HICON h) { DestroyIcon(h); }
+inline void closeMenu(HMENU h) { DestroyMenu(h); }
+inline void closeModule(HMODULE h) { FreeLibrary(h); }
+inline void closeHandle(HANDLE h) {
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+}
+
+using UniqueFont = Unique<HFONT, closeGdi>;
+using UniqueBrush = Unique<HBRUSH, closeGdi>;
+using UniqueIcon = Unique<HICON, closeIcon>;
+using UniqueMenu = Unique<HMENU, closeMenu>;
+using UniqueModule = Unique<HMODULE, closeModule>;
+using UniqueHandle = Unique<HANDLE, closeHandle>;
+
+// Texts cross the runtime port in code page 936; the UI itself is wide.
+inline constexpr UINT kCodePage = 936;
+std::wstring toWide(std::string_view bytes);
+std::string toCodePage(std::wstring_view text);
+
+}  // namespace pelk::win

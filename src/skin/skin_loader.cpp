@@ -1,0 +1,29 @@
+// Skin loader handlers.
+#include "skin/skin_loader.h"
+
+#include <string>
+
+namespace pelk {
+
+Text kitLibraryPath(RuntimePort& rt) { return rt.runDirectory() + "\\" + kKitFileName; }
+
+void ensureSkinKit(RuntimePort& rt) {
+  const Text path = kitLibraryPath(rt);
+  // A file already there is the user's: left exactly as found, whatever it is.
+  if (rt.fileExists(path)) return;
+  const std::string_view library = rt.kitLibrary();
+  if (library.empty()) return;  // a build that carries no kit writes no empty file
+  rt.writeFile(path, library);
+  rt.setFileAttributes(path, kFileAttributeHidden);
+}
+
+void applySkin(RuntimePort& rt, int skinNumber) {
+  ensureSkinKit(rt);
+  // The kit gets a private copy, valid only during the call.
+  std::string copy;
+  if (skinNumber >= 1 && skinNumber <= kSkinCount) copy = std::string(rt.skinEntry(skinNumber));
+  char options[1] = {'\0'};  // the empty text, as a writable address
+  rt.attachSkin(copy.empty() ? nullptr : copy.data(), static_cast<std::uint32_t>(copy.size()), options);
+}
+
+}  // namespace pelk

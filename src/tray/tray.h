@@ -1,0 +1,16 @@
+// Notification-area icon and the menu "菜单" it shares with the menu bar.
+#pragma once
+
+#include "core/port.h"
+
+namespace pelk {
+
+// "Pelk辅助后台 1.2" in code page 936.
+inline constexpr char kTrayTooltip[] = "Pelk\xB8\xA8\xD6\xFA\xBA\xF3\xCC\xA8 1.2";
+
+void installTrayIcon(RuntimePort& rt);
+void showTrayMenu(RuntimePort& rt);
+void onShowMainWindowSelected(RuntimePort& rt);
+void onExitProgramSelected(RuntimePort& rt);
+
+}  // namespace pelk
