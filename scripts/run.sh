@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the program under Wine. With no display it starts
+# Xvfb, saves a screenshot of the window and says where.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh
+source scripts/wine-env.sh
+
+exe="$PWD/build/$PELK_PRESET/src/frame/PelkAssist.exe"
+had_display=0
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then had_display=1; fi
+pelk_ensure_display
+pelk_ensure_prefix
+
+if [ "$had_display" = 1 ]; then
+  echo "Starting $exe on $DISPLAY"
+  exec "$PELK_WINE" "$exe"
+fi
+
+shot="$PWD/build/screenshot.png"
+"$PELK_WINE" "$exe" >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 1 50); do
+  xwininfo -root -tree 2>/dev/null | grep -q 'Pelk' && break
+  sleep 0.2
+done
+sleep 2
+import -window root "$shot"
+echo "No display: the program ran on Xvfb $DISPLAY; screenshot saved to $shot"
+kill "$pid" 2>/dev/null || true
+"$(dirname "$PELK_WINE")/wineserver" -k 2>/dev/null || true
+[ -n "${PELK_XVFB_PID:-}" ] && kill "$PELK_XVFB_PID" 2>/dev/null || true

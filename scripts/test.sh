@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test suite; ends with the totals.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh || exit 1
+bash scripts/build.sh || exit 1
+source scripts/wine-env.sh
+
+passed=0
+failed=0
+status=0
+summary=()
+
+# Runs one suite through CTest and adds its counts to the totals.
+suite() {
+  local name=$1
+  shift
+  echo
+  echo "===== suite: $name"
+  local log="build/test-$name.log"
+  "$@" 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  local total fail
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+  fail=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  if [ -z "$line" ]; then total=0; fail=0; [ "$rc" -ne 0 ] && fail=1; fi
+  passed=$((passed + total - fail))
+  failed=$((failed + fail))
+  summary+=("$name: $((total - fail)) passed, $fail failed")
+  [ "$rc" -ne 0 ] && status=1
+  return 0
+}
+
+suite unit ctest --preset host --output-on-failure
+
+if [ "$PELK_WINE_ARCH" = win64 ]; then
+  echo "note: this kernel cannot run 32-bit code; the end-to-end tests run the 64-bit build of the same sources under 64-bit Wine"
+fi
+pelk_ensure_display
+pelk_ensure_prefix
+suite e2e ctest --preset "$PELK_PRESET" --output-on-failure -V
+"$(dirname "$PELK_WINE")/wineserver" -k 2>/dev/null || true
+[ -n "${PELK_XVFB_PID:-}" ] && kill "$PELK_XVFB_PID" 2>/dev/null
+
+echo
+echo "===== totals"
+for s in "${summary[@]}"; do echo "  $s"; done
+echo "$passed passed, $failed failed"
+exit $status

@@ -1,0 +1,363 @@
+// End-to-end harness implementation.
+#include "harness.h"
+
+#include <cstdio>
+#include <string>
+
+#include "frame/unit_ids.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr wchar_t kRecorderClass[] = L"PelkE2ERecorder";
+
+const char* messageName(UINT m) {
+  switch (m) {
+    case WM_KEYDOWN: return "WM_KEYDOWN";
+    case WM_KEYUP: return "WM_KEYUP";
+    case WM_CHAR: return "WM_CHAR";
+    case WM_SYSKEYDOWN: return "WM_SYSKEYDOWN";
+    case WM_SYSKEYUP: return "WM_SYSKEYUP";
+    default: return "message";
+  }
+}
+
+bool isKeyMessage(UINT m) { return m >= WM_KEYFIRST && m <= WM_KEYLAST; }
+
+}  // namespace
+
+Recorder::Recorder(const wchar_t* title, RECT at) : title_(title), at_(at) {
+  InitializeCriticalSection(&lock_);
+  QueryPerformanceFrequency(&frequency_);
+  QueryPerformanceCounter(&start_);
+  ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  thread_ = CreateThread(nullptr, 0, threadMain, this, 0, &threadId_);
+  WaitForSingleObject(ready_, 10000);
+}
+
+Recorder::~Recorder() {
+  if (hwnd_) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+  if (thread_) {
+    WaitForSingleObject(thread_, 5000);
+    CloseHandle(thread_);
+  }
+  if (ready_) CloseHandle(ready_);
+  DeleteCriticalSection(&lock_);
+}
+
+DWORD WINAPI Recorder::threadMain(void* p) {
+  auto* self = static_cast<Recorder*>(p);
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+  wc.lpszClassName = kRecorderClass;
+  RegisterClassW(&wc);  // may already exist from an earlier recorder
+  self->hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW, kRecorderClass, self->title_.c_str(), WS_POPUP | WS_BORDER | WS_VISIBLE,
+                                self->at_.left, self->at_.top, self->at_.right - self->at_.left,
+                                self->at_.bottom - self->at_.top, nullptr, nullptr, wc.hInstance, self);
+  SetWindowLongPtrW(self->hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  SetEvent(self->ready_);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    // Record before dispatch: posted key messages arrive here whatever window
+    // has the focus, and nothing is translated.
+    if (msg.hwnd == self->hwnd_ && isKeyMessage(msg.message)) {
+      EnterCriticalSection(&self->lock_);
+      self->entries_.push_back({msg.message, msg.wParam, msg.lParam, self->now()});
+      LeaveCriticalSection(&self->lock_);
+      continue;
+    }
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
+
+LRESULT CALLBACK Recorder::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_CLOSE) {
+    DestroyWindow(hwnd);
+    return 0;
+  }
+  if (msg == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+double Recorder::now() const {
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart - start_.QuadPart) * 1000.0 / static_cast<double>(frequency_.QuadPart);
+}
+
+std::wstring Recorder::reference() const {
+  return std::to_wstring(static_cast<std::int32_t>(handle())) + L"|" + title_;
+}
+
+std::vector<Recorder::Entry> Recorder::entries() const {
+  EnterCriticalSection(&lock_);
+  std::vector<Entry> copy = entries_;
+  LeaveCriticalSection(&lock_);
+  return copy;
+}
+
+std::vector<Recorder::Entry> Recorder::keyDowns() const {
+  std::vector<Entry> out;
+  for (const Entry& e : entries())
+    if (e.message == WM_KEYDOWN) out.push_back(e);
+  return out;
+}
+
+std::size_t Recorder::keyUpCount() const {
+  std::size_t n = 0;
+  for (const Entry& e : entries())
+    if (e.message == WM_KEYUP) ++n;
+  return n;
+}
+
+void Recorder::clear() {
+  EnterCriticalSection(&lock_);
+  entries_.clear();
+  LeaveCriticalSection(&lock_);
+}
+
+bool Recorder::waitForKeyDowns(std::size_t count, DWORD timeoutMs) const {
+  return waitUntil([&] { return keyDowns().size() >= count; }, timeoutMs);
+}
+
+void Recorder::print(const char* label) const {
+  const auto all = entries();
+  std::printf("[recorder] %s: %u message(s)\n", label, static_cast<unsigned>(all.size()));
+  std::size_t shown = 0;
+  for (const Entry& e : all) {
+    if (++shown > 40) {
+      std::printf("[recorder]   ...\n");
+      break;
+    }
+    std::printf("[recorder]   %9.1f ms  %s wParam=%u lParam=%ld\n", e.ms, messageName(e.message),
+                static_cast<unsigned>(e.wParam), static_cast<long>(e.lParam));
+  }
+  std::fflush(stdout);
+}
+
+std::wstring programPath() {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring path(self);
+  return path.substr(0, path.find_last_of(L"\\/") + 1) + TEXT(PELK_PROGRAM_NAME);
+}
+
+std::wstring newTempFolder() {
+  wchar_t base[MAX_PATH];
+  GetTempPathW(MAX_PATH, base);
+  static unsigned counter = 0;
+  for (;;) {
+    std::wstring folder = std::wstring(base) + L"pelk-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                          std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(++counter);
+    if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
+  }
+}
+
+Program::Program(std::wstring folder) : folder_(folder.empty() ? newTempFolder() : std::move(folder)) {
+  const std::wstring exe = folder_ + L"\\PelkAssist.exe";
+  CopyFileW(programPath().c_str(), exe.c_str(), FALSE);
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  std::wstring cmd = L"\"" + exe + L"\"";
+  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si, &pi_)) {
+    std::printf("could not start the program: error %lu\n", GetLastError());
+    return;
+  }
+  WaitForInputIdle(pi_.hProcess, 10000);
+  waitUntil(
+      [&] {
+        HWND w = nullptr;
+        while ((w = FindWindowExW(nullptr, w, pelk::ids::kMainWindowClass, nullptr)) != nullptr) {
+          DWORD pid = 0;
+          GetWindowThreadProcessId(w, &pid);
+          if (pid == pi_.dwProcessId && IsWindowVisible(w)) {
+            main_ = w;
+            return true;
+          }
+        }
+        return false;
+      },
+      15000);
+}
+
+Program::~Program() {
+  if (pi_.hProcess) {
+    if (running()) {
+      if (main_) PostMessageW(main_, WM_CLOSE, 0, 0);
+      if (WaitForSingleObject(pi_.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(pi_.hProcess, 99);
+      WaitForSingleObject(pi_.hProcess, 5000);
+    }
+    CloseHandle(pi_.hProcess);
+    CloseHandle(pi_.hThread);
+  }
+}
+
+HWND Program::unit(int id) const {
+  struct Search {
+    int id;
+    HWND found;
+  } s{id, nullptr};
+  EnumChildWindows(
+      main_,
+      [](HWND w, LPARAM lp) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(lp);
+        if (GetDlgCtrlID(w) == search->id) {
+          search->found = w;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+DWORD Program::waitForExit(DWORD timeoutMs) {
+  if (WaitForSingleObject(pi_.hProcess, timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(pi_.hProcess, &code);
+  return code;
+}
+
+bool Program::running() const { return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
+
+bool Program::hasDialog() const {
+  struct Search {
+    DWORD pid;
+    bool found;
+  } s{pi_.dwProcessId, false};
+  EnumWindows(
+      [](HWND w, LPARAM lp) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(lp);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        wchar_t cls[32] = {};
+        GetClassNameW(w, cls, 32);
+        if (pid == search->pid && lstrcmpW(cls, L"#32770") == 0 && IsWindowVisible(w)) search->found = true;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+std::wstring textOf(HWND w) {
+  // GetWindowText cannot read another process's edit box; WM_GETTEXT can.
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(w, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return L"<no answer>";
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR got = 0;
+  SendMessageTimeoutW(w, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &got);
+  text.resize(got);
+  return text;
+}
+
+void setText(HWND w, const std::wstring& text) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000, &result);
+}
+
+RECT screenRect(HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  return r;
+}
+
+DWORD exStyleOf(HWND w) { return static_cast<DWORD>(GetWindowLongPtrW(w, GWL_EXSTYLE)); }
+
+void sleepMs(DWORD ms) {
+  const ULONGLONG end = GetTickCount64() + ms;
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    const ULONGLONG t = GetTickCount64();
+    if (t >= end) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - t), QS_ALLINPUT);
+  }
+}
+
+void moveTo(int x, int y) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  in.mi.dx = MulDiv(x, 65535, w - 1);
+  in.mi.dy = MulDiv(y, 65535, h - 1);
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &in, sizeof(in));
+  sleepMs(30);
+}
+
+void mouseDown() {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  SendInput(1, &in, sizeof(in));
+  sleepMs(30);
+}
+
+void mouseUp() {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(1, &in, sizeof(in));
+  sleepMs(30);
+}
+
+void clickAt(int x, int y) {
+  moveTo(x, y);
+  mouseDown();
+  mouseUp();
+  sleepMs(50);
+}
+
+void click(HWND w) {
+  const RECT r = screenRect(w);
+  clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+void pressKey(WORD vk, bool extended) {
+  INPUT in[2]{};
+  for (INPUT& i : in) {
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = vk;
+    i.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    i.ki.dwFlags = extended ? KEYEVENTF_EXTENDEDKEY : 0;
+  }
+  in[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof(INPUT));
+  sleepMs(30);
+}
+
+void typeKeys(const std::wstring& keys) {
+  for (wchar_t c : keys) {
+    WORD vk = 0;
+    if (c >= L'a' && c <= L'z') vk = static_cast<WORD>(L'A' + (c - L'a'));
+    if ((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9')) vk = static_cast<WORD>(c);
+    if (c == L' ') vk = VK_SPACE;
+    if (c == L'\r' || c == L'\n') vk = VK_RETURN;
+    if (vk) pressKey(vk);
+  }
+}
+
+void pressChord(WORD modifier, WORD vk) {
+  INPUT in[4]{};
+  for (INPUT& i : in) i.type = INPUT_KEYBOARD;
+  in[0].ki.wVk = modifier;
+  in[1].ki.wVk = vk;
+  in[2].ki.wVk = vk;
+  in[2].ki.dwFlags = KEYEVENTF_KEYUP;
+  in[3].ki.wVk = modifier;
+  in[3].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(4, in, sizeof(INPUT));
+  sleepMs(50);
+}
+
+}  // namespace e2e

@@ -1,0 +1,118 @@
+// End-to-end harness: starts the real program in a folder of its own, finds
+// its units by control ID, drives it with real input (SendInput) and records
+// the messages a window of this process receives.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// A recorder window on its own thread: logs every key message it receives.
+class Recorder {
+ public:
+  struct Entry {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    double ms;  // since the recorder started
+  };
+
+  explicit Recorder(const wchar_t* title = L"Recorder", RECT at = {1080, 120, 1260, 300});
+  ~Recorder();
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  HWND window() const { return hwnd_; }
+  std::uint32_t handle() const { return static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(hwnd_)); }
+  // The target reference a capture of this window writes.
+  std::wstring reference() const;
+
+  std::vector<Entry> entries() const;
+  std::vector<Entry> keyDowns() const;
+  std::size_t keyUpCount() const;
+  void clear();
+  // Waits until at least `count` key-downs have arrived; false on time-out.
+  bool waitForKeyDowns(std::size_t count, DWORD timeoutMs) const;
+  double now() const;
+  // Prints what arrived, for the test log.
+  void print(const char* label) const;
+
+ private:
+  static DWORD WINAPI threadMain(void* self);
+  static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
+
+  std::wstring title_;
+  RECT at_;
+  HWND hwnd_ = nullptr;
+  HANDLE thread_ = nullptr;
+  HANDLE ready_ = nullptr;
+  DWORD threadId_ = 0;
+  LARGE_INTEGER start_{}, frequency_{};
+  mutable CRITICAL_SECTION lock_;
+  std::vector<Entry> entries_;
+};
+
+// The program, started from a fresh copy in a folder of its own.
+class Program {
+ public:
+  // `folder` empty: a new temporary folder.
+  explicit Program(std::wstring folder = L"");
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  bool started() const { return main_ != nullptr; }
+  HWND main() const { return main_; }
+  HWND unit(int id) const;
+  DWORD pid() const { return pi_.dwProcessId; }
+  const std::wstring& folder() const { return folder_; }
+
+  // Waits for the process to end; its exit code, or STILL_ACTIVE on time-out.
+  DWORD waitForExit(DWORD timeoutMs);
+  bool running() const;
+  // Any window of the program's process that is a dialog box (class #32770).
+  bool hasDialog() const;
+
+ private:
+  std::wstring folder_;
+  PROCESS_INFORMATION pi_{};
+  HWND main_ = nullptr;
+};
+
+std::wstring programPath();  // the program beside this test executable
+std::wstring newTempFolder();
+
+// Units of another process.
+std::wstring textOf(HWND w);
+void setText(HWND w, const std::wstring& text);
+RECT screenRect(HWND w);
+DWORD exStyleOf(HWND w);
+
+// Real input.
+void moveTo(int x, int y);
+void mouseDown();
+void mouseUp();
+void click(HWND w);  // at the centre of the window
+void clickAt(int x, int y);
+void pressKey(WORD vk, bool extended = false);
+void typeKeys(const std::wstring& keys);  // letters and digits as plain key presses
+void pressChord(WORD modifier, WORD vk);
+
+// Pumps this thread's messages while waiting.
+void sleepMs(DWORD ms);
+// Polls `done` until it holds or `timeoutMs` passes.
+template <typename F>
+bool waitUntil(F done, DWORD timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  while (!done()) {
+    if (GetTickCount64() > end) return false;
+    sleepMs(20);
+  }
+  return true;
+}
+
+}  // namespace e2e

@@ -1,0 +1,193 @@
+// The key pass and run control, end to end: the real program posts keys to a
+// recorder window of this process while the test clicks and types.
+#include <gtest/gtest.h>
+
+#include "frame/unit_ids.h"
+#include "harness.h"
+
+namespace {
+
+using namespace e2e;
+namespace ids = pelk::ids;
+
+class Keys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program.started()) << "the main window did not appear";
+    keyBox = program.unit(ids::kKeyBox);
+    targetBox = program.unit(ids::kTargetBox);
+    speedBox = program.unit(ids::kSpeedBox);
+    ASSERT_TRUE(keyBox && targetBox && speedBox);
+    // Until a capture fills it, the reference is written from outside.
+    setText(targetBox, recorder.reference());
+  }
+
+  void typeIntoKeyBox(const std::wstring& keys) {
+    click(keyBox);
+    DWORD_PTR r = 0;
+    SendMessageTimeoutW(keyBox, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 2000, &r);
+    if (keys.empty()) {
+      pressKey(VK_DELETE, true);
+    } else {
+      typeKeys(keys);
+    }
+  }
+
+  void setSpeed(const std::wstring& digits) {
+    click(program.unit(ids::kModifyTime));
+    click(speedBox);
+    DWORD_PTR r = 0;
+    SendMessageTimeoutW(speedBox, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 2000, &r);
+    typeKeys(digits);
+    ASSERT_EQ(textOf(speedBox), digits);
+  }
+
+  static std::vector<WPARAM> codes(const std::vector<Recorder::Entry>& entries) {
+    std::vector<WPARAM> out;
+    for (const auto& e : entries) out.push_back(e.wParam);
+    return out;
+  }
+
+  void TearDown() override { recorder.print(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+
+  Recorder recorder;
+  Program program;
+  HWND keyBox = nullptr, targetBox = nullptr, speedBox = nullptr;
+};
+
+TEST_F(Keys, StartsInTheLayoutStateAndPostsNothingUntilAsked) {
+  EXPECT_EQ(textOf(speedBox), L"1000");
+  EXPECT_FALSE(IsWindowEnabled(speedBox));
+  EXPECT_FALSE(IsWindowEnabled(targetBox));
+  EXPECT_EQ(textOf(keyBox), L"A");  // the stored "a", shown as typed letters are
+  sleepMs(1500);
+  EXPECT_TRUE(recorder.entries().empty());
+}
+
+TEST_F(Keys, StartPostsOneKeyDownPerByteAtOnceThenEveryInterval) {
+  typeIntoKeyBox(L"a13");
+  ASSERT_EQ(textOf(keyBox), L"A13");
+  setSpeed(L"400");
+  const double clicked = recorder.now();
+  click(program.unit(ids::kStart));
+  ASSERT_TRUE(recorder.waitForKeyDowns(3, 2000));
+  const auto first = recorder.keyDowns();
+  EXPECT_EQ(codes(first), (std::vector<WPARAM>{65, 49, 51}));
+  for (const auto& e : first) EXPECT_EQ(e.lParam, 0);
+  EXPECT_LT(first[0].ms - clicked, 350.0) << "the first pass runs at the click";
+
+  ASSERT_TRUE(recorder.waitForKeyDowns(9, 4000));
+  const auto all = recorder.keyDowns();
+  EXPECT_EQ(codes(all), (std::vector<WPARAM>{65, 49, 51, 65, 49, 51, 65, 49, 51}));
+  // About one interval apart; Wine's timer is accurate, the bound is generous.
+  EXPECT_NEAR(all[3].ms - all[0].ms, 400.0, 200.0);
+  EXPECT_NEAR(all[6].ms - all[3].ms, 400.0, 200.0);
+
+  click(program.unit(ids::kStop));
+  sleepMs(100);
+  const std::size_t afterStop = recorder.keyDowns().size();
+  sleepMs(1200);
+  EXPECT_EQ(recorder.keyDowns().size(), afterStop) << "Stop stops the key timer";
+  EXPECT_EQ(recorder.keyUpCount(), 0u);
+}
+
+TEST_F(Keys, StartTwiceAddsAPass) {
+  typeIntoKeyBox(L"a");
+  // The default 1000 ms: two quick clicks give two passes before any tick.
+  click(program.unit(ids::kStart));
+  click(program.unit(ids::kStart));
+  ASSERT_TRUE(recorder.waitForKeyDowns(2, 2000));
+  const auto downs = recorder.keyDowns();
+  EXPECT_LT(downs[1].ms - downs[0].ms, 700.0);
+  click(program.unit(ids::kStop));
+}
+
+TEST_F(Keys, ConfirmTimeStartsTicksOneIntervalLaterAndLocks) {
+  typeIntoKeyBox(L"a");
+  setSpeed(L"600");
+  EXPECT_TRUE(IsWindowEnabled(speedBox));
+  const double clicked = recorder.now();
+  click(program.unit(ids::kConfirmTime));
+  EXPECT_FALSE(IsWindowEnabled(speedBox)) << "Confirm-time locks the speed box";
+  ASSERT_TRUE(recorder.waitForKeyDowns(1, 3000));
+  EXPECT_GT(recorder.keyDowns()[0].ms - clicked, 400.0) << "no pass at the click";
+  click(program.unit(ids::kStop));
+}
+
+TEST_F(Keys, PresetsWriteTheSpeedEvenWhileLocked) {
+  ASSERT_FALSE(IsWindowEnabled(speedBox));
+  click(program.unit(ids::kRecommendedTime));
+  EXPECT_EQ(textOf(speedBox), L"800");
+  EXPECT_FALSE(IsWindowEnabled(speedBox));
+  click(program.unit(ids::kPerfectTime));
+  EXPECT_EQ(textOf(speedBox), L"1200");
+  click(program.unit(ids::kModifyTime));
+  EXPECT_TRUE(IsWindowEnabled(speedBox));
+  click(program.unit(ids::kModifyTime));
+  EXPECT_TRUE(IsWindowEnabled(speedBox)) << "Modify-time while unlocked keeps it unlocked";
+  sleepMs(300);
+  EXPECT_TRUE(recorder.entries().empty());
+}
+
+TEST_F(Keys, EmptyKeyBoxPostsNothing) {
+  typeIntoKeyBox(L"");
+  ASSERT_EQ(textOf(keyBox), L"");
+  click(program.unit(ids::kStart));
+  sleepMs(1500);
+  EXPECT_TRUE(recorder.entries().empty());
+  click(program.unit(ids::kStop));
+}
+
+TEST_F(Keys, F1AndF2AreNotBound) {
+  typeIntoKeyBox(L"a");
+  pressKey(VK_F1);
+  click(program.main());  // focus on the window itself too
+  pressKey(VK_F1);
+  sleepMs(1300);
+  EXPECT_TRUE(recorder.entries().empty()) << "F1 starts nothing";
+
+  click(program.unit(ids::kStart));
+  ASSERT_TRUE(recorder.waitForKeyDowns(1, 2000));
+  pressKey(VK_F2);
+  ASSERT_TRUE(recorder.waitForKeyDowns(2, 2500)) << "F2 stops nothing";
+  click(program.unit(ids::kStop));
+}
+
+TEST_F(Keys, StartPressSinksTheKeyBoxAndAReleaseElsewhereClicksNothing) {
+  HWND start = program.unit(ids::kStart);
+  const RECT r = screenRect(start);
+  moveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  mouseDown();
+  EXPECT_TRUE(exStyleOf(keyBox) & WS_EX_CLIENTEDGE);
+  EXPECT_FALSE(exStyleOf(keyBox) & WS_EX_STATICEDGE);
+  moveTo(r.left + 300, r.top - 150);
+  mouseUp();
+  EXPECT_TRUE(exStyleOf(keyBox) & WS_EX_STATICEDGE);
+  EXPECT_FALSE(exStyleOf(keyBox) & WS_EX_CLIENTEDGE);
+  sleepMs(600);
+  EXPECT_TRUE(recorder.entries().empty()) << "a release outside the button is no click";
+}
+
+TEST_F(Keys, SpaceBarClicksStartWithoutTouchingTheBorder) {
+  typeIntoKeyBox(L"a");
+  // Clicking Stop gives it the focus; Shift+Tab moves it back to Start.
+  click(program.unit(ids::kStop));
+  pressChord(VK_SHIFT, VK_TAB);
+  pressKey(VK_SPACE);
+  ASSERT_TRUE(recorder.waitForKeyDowns(1, 2000));
+  EXPECT_TRUE(exStyleOf(keyBox) & WS_EX_STATICEDGE);
+  click(program.unit(ids::kStop));
+}
+
+TEST_F(Keys, ClosingWhileRunningExitsWithZeroAndNoQuestion) {
+  typeIntoKeyBox(L"a");
+  setSpeed(L"100");
+  click(program.unit(ids::kStart));
+  ASSERT_TRUE(recorder.waitForKeyDowns(2, 2000));
+  click(program.main());
+  pressChord(VK_MENU, VK_F4);
+  EXPECT_EQ(program.waitForExit(8000), 0u);
+  EXPECT_FALSE(program.hasDialog());
+}
+
+}  // namespace
