@@ -36,17 +36,31 @@ fi
 export PELK_WINE PELK_PRESET
 
 # Starts Xvfb when there is no display; PELK_XVFB_PID is set when we did.
+# The display is remembered beside the prefix, so every Wine process of one
+# build (the tray, the program, the tests) shares the same screen.
 pelk_ensure_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
+  local memo="$PELK_BUILD/.xvfb-display-$PELK_WINE_ARCH"
+  if [ -f "$memo" ] && DISPLAY=$(cat "$memo") xdpyinfo >/dev/null 2>&1; then
+    export DISPLAY=$(cat "$memo")
+    return 0
+  fi
   local n
-  for n in 97 98 99 100 101; do
+  for n in $(seq 90 140); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then break; fi
   done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 < /dev/null &
   PELK_XVFB_PID=$!
   export DISPLAY=":$n"
   local i
-  for i in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+  for i in $(seq 1 50); do
+    if xdpyinfo >/dev/null 2>&1; then
+      mkdir -p "$PELK_BUILD"
+      echo "$DISPLAY" > "$memo"
+      return 0
+    fi
+    sleep 0.1
+  done
   echo "wine-env: Xvfb did not start" >&2
   return 1
 }
@@ -54,6 +68,12 @@ pelk_ensure_display() {
 # Creates the prefix once: windows drawn by Wine itself (no 2 s hide delay
 # without a window manager), Song and Kai faces mapped to installed CJK fonts.
 pelk_ensure_prefix() {
+  # A wineserver that outlives each program keeps explorer (the tray) and the
+  # prefix warm between test programs; it leaves a minute after the last one.
+  local server
+  server="$(dirname "$PELK_WINE")/wineserver"
+  [ -x "$server" ] || server=wineserver
+  "$server" -p60 2>/dev/null || true
   if [ -f "$WINEPREFIX/.pelk-ready" ]; then return 0; fi
   mkdir -p "$(dirname "$WINEPREFIX")"
   "$PELK_WINE" wineboot -i >/dev/null 2>&1 || true

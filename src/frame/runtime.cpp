@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frame/menu_layout.h"
 #include "frame/resource_ids.h"
 #include "frame/unit_ids.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 constexpr wchar_t kBrowserPaneClass[] = L"PelkBrowserPane";
 constexpr UINT_PTR kSubclassId = 1;
+// Timer IDs of the layout's timers are small; the runtime's own start high.
+constexpr UINT_PTR kTrayEventTimer = 0x7001;
 
 DWORD windowStyle() { return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN; }
 
@@ -107,10 +110,13 @@ bool Win32Runtime::createMainWindow() {
 HMENU Win32Runtime::buildMenu() {
   HMENU bar = CreateMenu();
   HMENU popup = CreatePopupMenu();
-  AppendMenuW(popup, MF_STRING, ids::kMenuShowMainWindow, L"显示主窗口");
-  AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(popup, MF_STRING, ids::kMenuExitProgram, L"退出程序");
-  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), L"菜单");
+  for (const layout::MenuEntry& entry : layout::kMenuEntries) {
+    if (entry.caption)
+      AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(entry.id), entry.caption);
+    else
+      AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+  }
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), layout::kMenuCaption);
   return bar;  // owned by the window from CreateWindowEx on
 }
 
@@ -293,6 +299,11 @@ LRESULT Win32Runtime::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_COMMAND: return onCommand(wp, lp);
     case WM_TIMER:
+      if (wp == kTrayEventTimer) {
+        KillTimer(hwnd_, kTrayEventTimer);
+        fire(Role::mainWindow, Event::trayIcon);
+        return 0;
+      }
       for (const layout::Timer& t : layout::timers())
         if (static_cast<UINT_PTR>(t.id) == wp) fire(t.role, Event::tick);
       return 0;
@@ -301,7 +312,12 @@ LRESULT Win32Runtime::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       switch (LOWORD(lp)) {
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
-        case WM_MBUTTONUP: fire(Role::mainWindow, Event::trayIcon); break;
+        case WM_MBUTTONUP:
+          // The tray is still finishing its own handling of the click (under
+          // Wine it re-activates its window after a right click, which would
+          // cancel a menu opened right now): raise the event a moment later.
+          SetTimer(hwnd_, kTrayEventTimer, 60, nullptr);
+          break;
         default: break;
       }
       return 0;

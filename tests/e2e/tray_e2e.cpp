@@ -1,0 +1,206 @@
+// The tray icon and its menu, end to end: the icon Wine's tray shows for the
+// program, clicks on it, the pop-up menu's entries and what they do.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "frame/unit_ids.h"
+#include "harness.h"
+
+namespace {
+
+using namespace e2e;
+namespace ids = pelk::ids;
+
+// The icons of Wine's stand-alone tray window, left to right.
+std::vector<HWND> trayIcons() {
+  std::vector<HWND> icons;
+  HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
+  if (!tray) return icons;
+  HWND child = nullptr;
+  while ((child = FindWindowExW(tray, child, L"__winex11_tray_icon", nullptr)) != nullptr)
+    if (IsWindowVisible(child)) icons.push_back(child);
+  return icons;
+}
+
+// The pop-up menu window the program has open, if any.
+HWND openMenu(DWORD pid) {
+  HWND found = nullptr;
+  HWND w = nullptr;
+  while ((w = FindWindowExW(nullptr, w, L"#32768", nullptr)) != nullptr) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == pid && IsWindowVisible(w)) found = w;
+  }
+  return found;
+}
+
+// What the screen shows inside a window: its size and pixels.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  bool operator==(const Picture&) const = default;
+};
+
+Picture picture(HWND w) {
+  const RECT r = screenRect(w);
+  Picture p;
+  p.width = r.right - r.left;
+  p.height = r.bottom - r.top;
+  if (p.width <= 0 || p.height <= 0) return p;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = p.width;
+  info.bmiHeader.biHeight = -p.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, p.width, p.height, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  const auto* px = static_cast<const std::uint32_t*>(bits);
+  p.pixels.assign(px, px + static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height));
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return p;
+}
+
+class Tray : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    before = trayIcons().size();
+    program = std::make_unique<Program>();
+    ASSERT_TRUE(program->started());
+    ASSERT_TRUE(waitUntil([&] { return trayIcons().size() == before + 1; }, 5000)) << "the icon appears at start";
+    icon = trayIcons().back();
+  }
+
+  void clickIcon(bool right) {
+    const RECT r = screenRect(icon);
+    moveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+    sleepMs(100);
+  }
+
+  HWND waitForMenu() {
+    HWND menu = nullptr;
+    waitUntil([&] { return (menu = openMenu(program->pid())) != nullptr; }, 3000);
+    return menu;
+  }
+
+  std::size_t before = 0;
+  std::unique_ptr<Program> program;
+  HWND icon = nullptr;
+};
+
+TEST_F(Tray, LeftAndRightClicksPopUpTheSameMenuAsTheMenuBar) {
+  // Menus live in their owner's process under Wine, so their entries cannot
+  // be read from here; what the user sees can. The menu bar's drop-down is the
+  // reference: every pop-up from the icon must look exactly like it.
+  TITLEBARINFO title{};
+  title.cbSize = sizeof(title);
+  GetTitleBarInfo(program->main(), &title);
+  const RECT frame = screenRect(program->main());
+  clickAt(frame.left + 20, title.rcTitleBar.bottom + GetSystemMetrics(SM_CYMENU) / 2);
+  HWND barMenu = waitForMenu();
+  ASSERT_TRUE(barMenu) << "the menu bar's 菜单 opens";
+  moveTo(frame.right - 40, frame.bottom - 40);  // no entry under the pointer
+  sleepMs(150);
+  const Picture reference = picture(barMenu);
+  pressKey(VK_ESCAPE);
+  pressKey(VK_ESCAPE);
+  ASSERT_TRUE(waitUntil([&] { return openMenu(program->pid()) == nullptr; }, 3000));
+  // Two entries and a separator: taller than two plain lines, shorter than four.
+  const int line = GetSystemMetrics(SM_CYMENU);
+  EXPECT_GT(reference.height, 2 * line - 4);
+  EXPECT_LT(reference.height, 4 * line);
+
+  for (bool right : {false, true}) {
+    clickIcon(right);
+    HWND menu = waitForMenu();
+    ASSERT_TRUE(menu) << (right ? "right" : "left") << " click opens the menu";
+    moveTo(frame.right - 40, frame.bottom - 40);
+    sleepMs(150);
+    EXPECT_TRUE(picture(menu) == reference) << (right ? "right" : "left") << " click shows the same entries";
+    // Closing it without a choice changes nothing.
+    pressKey(VK_ESCAPE);
+    ASSERT_TRUE(waitUntil([&] { return openMenu(program->pid()) == nullptr; }, 3000));
+    EXPECT_TRUE(program->running());
+    EXPECT_TRUE(IsWindowVisible(program->main()));
+    EXPECT_FALSE(IsIconic(program->main()));
+  }
+}
+
+TEST_F(Tray, ShowMainWindowRestoresAMinimisedWindow) {
+  ShowWindowAsync(program->main(), SW_MINIMIZE);
+  ASSERT_TRUE(waitUntil([&] { return IsIconic(program->main()) != FALSE; }, 3000));
+  clickIcon(false);
+  ASSERT_TRUE(waitForMenu());
+  pressKey(VK_DOWN);
+  pressKey(VK_RETURN);
+  EXPECT_TRUE(waitUntil([&] { return !IsIconic(program->main()) && IsWindowVisible(program->main()); }, 3000));
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof(wp);
+  GetWindowPlacement(program->main(), &wp);
+  EXPECT_EQ(wp.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+}
+
+TEST_F(Tray, ExitWhileTheKeyTimerRunsEndsWithZeroAndTakesTheIconAway) {
+  Recorder recorder;
+  setText(program->unit(ids::kTargetBox), recorder.reference());
+  click(program->unit(ids::kStart));
+  ASSERT_TRUE(recorder.waitForKeyDowns(1, 2000));
+  clickIcon(true);
+  ASSERT_TRUE(waitForMenu());
+  pressKey(VK_UP);  // from no selection, Up lands on the last entry
+  pressKey(VK_RETURN);
+  EXPECT_EQ(program->waitForExit(8000), 0u);
+  EXPECT_FALSE(program->hasDialog());
+  EXPECT_TRUE(waitUntil([&] { return trayIcons().size() == before; }, 5000)) << "no stale icon is left";
+}
+
+TEST_F(Tray, MenuBarExitActsLikeThePopUp) {
+  // The menu bar's only entry sits at the left of the bar, under the caption.
+  TITLEBARINFO title{};
+  title.cbSize = sizeof(title);
+  GetTitleBarInfo(program->main(), &title);
+  const RECT frame = screenRect(program->main());
+  clickAt(frame.left + 20, title.rcTitleBar.bottom + GetSystemMetrics(SM_CYMENU) / 2);
+  ASSERT_TRUE(waitForMenu()) << "菜单 opens";
+  pressKey(VK_UP);
+  pressKey(VK_RETURN);
+  EXPECT_EQ(program->waitForExit(8000), 0u);
+}
+
+TEST_F(Tray, TooltipReadsTheProductName) {
+  const RECT r = screenRect(icon);
+  moveTo((r.left + r.right) / 2 - 3, (r.top + r.bottom) / 2);
+  moveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  // The tray's tooltip window takes the text of the icon under the pointer.
+  std::wstring tip;
+  waitUntil(
+      [&] {
+        HWND w = nullptr;
+        while ((w = FindWindowExW(nullptr, w, L"tooltips_class32", nullptr)) != nullptr) {
+          const std::wstring text = textOf(w);
+          if (text.find(L"Pelk") != std::wstring::npos) {
+            tip = text;
+            return true;
+          }
+        }
+        return false;
+      },
+      4000);
+  EXPECT_EQ(tip, L"Pelk辅助后台 1.2");
+}
+
+}  // namespace
