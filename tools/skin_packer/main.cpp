@@ -2,6 +2,8 @@
 //
 //   skin_packer IN.theme OUT.she      check the theme, then pack it
 //   skin_packer --unpack IN.she OUT   decode a skin file (checks it fully)
+//   skin_packer --raw IN OUT.she      pack any bytes unchecked (for tests
+//                                     that need a well-packed bad theme)
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -30,7 +32,8 @@ bool writeFile(const char* path, const void* data, std::size_t size) {
 int usage() {
   std::fprintf(stderr,
                "usage: skin_packer IN.theme OUT.she\n"
-               "       skin_packer --unpack IN.she OUT.theme\n");
+               "       skin_packer --unpack IN.she OUT.theme\n"
+               "       skin_packer --raw IN OUT.she\n");
   return 2;
 }
 
@@ -38,8 +41,10 @@ int usage() {
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) return usage();
-  const bool unpack = std::string(argv[1]) == "--unpack";
-  if (unpack != (argc == 4)) return usage();
+  const std::string mode = argc == 4 ? argv[1] : "";
+  const bool unpack = mode == "--unpack";
+  const bool raw = mode == "--raw";
+  if (argc == 4 && !unpack && !raw) return usage();
   const char* inPath = argv[argc - 2];
   const char* outPath = argv[argc - 1];
 
@@ -65,7 +70,8 @@ int main(int argc, char** argv) {
 
   std::vector<std::uint8_t> packed;
   std::string error;
-  if (!pelk::packer::packTheme(input, packed, error)) {
+  const bool okPack = raw ? pelk::packer::packBytes(input, packed, error) : pelk::packer::packTheme(input, packed, error);
+  if (!okPack) {
     std::fprintf(stderr, "%s: %s\n", inPath, error.c_str());
     return 1;
   }
