@@ -69,6 +69,8 @@ bool insideForeignHost(HWND hwnd, HWND parentHint) {
 }
 
 Kind classify(HWND hwnd, HWND parentHint) {
+  // Message-only windows are never seen (EnumThreadWindows skips them too).
+  if (parentHint == HWND_MESSAGE) return Kind::none;
   wchar_t cls[64] = {};
   if (!GetClassNameW(hwnd, cls, static_cast<int>(std::size(cls)))) return Kind::none;
   if (insideForeignHost(hwnd, parentHint)) return Kind::none;

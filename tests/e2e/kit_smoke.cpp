@@ -203,7 +203,7 @@ int wmain(int argc, wchar_t** argv) {
   HWND edit = child(main, L"Edit", L"abc", ES_AUTOHSCROLL, 200, 70, 150, 24, WS_EX_CLIENTEDGE);
   HWND off = child(main, L"Edit", L"off", ES_AUTOHSCROLL, 200, 100, 150, 24, WS_EX_CLIENTEDGE);
   EnableWindow(off, FALSE);
-  g_label = child(main, L"Static", L"WARNING WARNING", SS_LEFT, 20, 180, 200, 30);
+  g_label = child(main, L"Static", L"WARNING WARNING", SS_LEFT, 20, 180, 170, 30);
   HWND plainLabel = child(main, L"Static", L"", SS_LEFT, 20, 220, 100, 20);
   HWND combo = child(main, L"ComboBox", L"", CBS_DROPDOWNLIST | WS_VSCROLL, 200, 140, 150, 200);
   SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"one"));
