@@ -73,7 +73,7 @@ pelk_ensure_prefix() {
   local server
   server="$(dirname "$PELK_WINE")/wineserver"
   [ -x "$server" ] || server=wineserver
-  "$server" -p60 2>/dev/null || true
+  "$server" -p60 </dev/null >/dev/null 2>&1 || true
   if [ -f "$WINEPREFIX/.pelk-ready" ]; then return 0; fi
   mkdir -p "$(dirname "$WINEPREFIX")"
   "$PELK_WINE" wineboot -i >/dev/null 2>&1 || true

@@ -1,0 +1,427 @@
+#include "dresser.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cwchar>
+#include <mutex>
+#include <vector>
+
+#include "paint.h"
+#include "palette.h"
+
+namespace pelk::skin {
+namespace {
+
+constexpr UINT_PTR kSubclassId = 0x50454C4B;  // "PELK"
+// Marks windows we dressed (the MinGW import library lacks GetWindowSubclass).
+constexpr const wchar_t* kDressedProp = L"PelkSkinDressed";
+
+enum class Kind {
+  none,       // left exactly as it is
+  container,  // top-level windows, dialogs, custom parents: background and child colours
+  pushButton,
+  checkBox,
+  radio,
+  groupBox,
+  edit,
+  comboBox,
+  tab,
+  statusBar,
+};
+
+struct WindowData {
+  Kind kind;
+  bool hot = false;       // mouse over a push button
+  bool tracking = false;  // TrackMouseEvent asked for WM_MOUSELEAVE
+  bool active = false;    // caption state, from WM_NCACTIVATE
+};
+
+struct ThreadHook {
+  DWORD thread;
+  HHOOK hook;
+};
+std::mutex g_hooksLock;
+std::vector<ThreadHook> g_hooks;
+
+bool classIs(const wchar_t* cls, const wchar_t* name) { return _wcsicmp(cls, name) == 0; }
+
+// Windows hosting browsers or ActiveX controls draw themselves through the
+// control; repainting them, or anything inside them, breaks that.
+bool isForeignHost(HWND hwnd) {
+  wchar_t cls[64] = {};
+  if (!GetClassNameW(hwnd, cls, static_cast<int>(std::size(cls)))) return false;
+  return classIs(cls, L"Shell Embedding") || classIs(cls, L"Shell DocObject View") ||
+         classIs(cls, L"Internet Explorer_Server") || _wcsnicmp(cls, L"AtlAxWin", 8) == 0 ||
+         _wcsnicmp(cls, L"ATL:", 4) == 0;
+}
+
+bool insideForeignHost(HWND hwnd, HWND parentHint) {
+  HWND h = hwnd;
+  for (int depth = 0; h && depth < 64; ++depth) {
+    if (isForeignHost(h)) return true;
+    HWND up = GetAncestor(h, GA_PARENT);
+    if (!up && h == hwnd) up = parentHint;  // not linked to its parent yet (CBT create)
+    if (up == GetDesktopWindow()) break;
+    h = up;
+  }
+  return parentHint && parentHint != GetDesktopWindow() && isForeignHost(parentHint);
+}
+
+Kind classify(HWND hwnd, HWND parentHint) {
+  // Message-only windows are never seen (EnumThreadWindows skips them too).
+  if (parentHint == HWND_MESSAGE) return Kind::none;
+  wchar_t cls[64] = {};
+  if (!GetClassNameW(hwnd, cls, static_cast<int>(std::size(cls)))) return Kind::none;
+  if (insideForeignHost(hwnd, parentHint)) return Kind::none;
+  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+
+  if (classIs(cls, L"Button")) {
+    if (style & (BS_BITMAP | BS_ICON)) return Kind::none;
+    switch (style & BS_TYPEMASK) {
+      case BS_PUSHBUTTON:
+      case BS_DEFPUSHBUTTON: return Kind::pushButton;
+      case BS_GROUPBOX: return Kind::groupBox;
+      case BS_CHECKBOX:
+      case BS_AUTOCHECKBOX:
+      case BS_3STATE:
+      case BS_AUTO3STATE: return (style & BS_PUSHLIKE) ? Kind::pushButton : Kind::checkBox;
+      case BS_RADIOBUTTON:
+      case BS_AUTORADIOBUTTON: return (style & BS_PUSHLIKE) ? Kind::pushButton : Kind::radio;
+      default: return Kind::none;  // owner-drawn, split and command-link buttons
+    }
+  }
+  if (classIs(cls, L"Edit")) {
+    // The edit inside a combo box gets its colours through the combo box.
+    wchar_t pc[32] = {};
+    HWND parent = parentHint ? parentHint : GetParent(hwnd);
+    if (parent && GetClassNameW(parent, pc, static_cast<int>(std::size(pc))) && classIs(pc, L"ComboBox")) {
+      return Kind::none;
+    }
+    return Kind::edit;
+  }
+  if (classIs(cls, L"ComboBox")) {
+    return (style & 0x3) == CBS_SIMPLE || (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) ? Kind::none
+                                                                                               : Kind::comboBox;
+  }
+  if (classIs(cls, WC_TABCONTROLW)) {
+    return (style & (TCS_OWNERDRAWFIXED | TCS_BUTTONS)) ? Kind::none : Kind::tab;
+  }
+  if (classIs(cls, STATUSCLASSNAMEW)) return Kind::statusBar;
+
+  // System classes that either draw fine with their parent's colours or
+  // that we do not draw: leave them unsubclassed.
+  static const wchar_t* const kLeaveAlone[] = {
+      L"Static", L"ListBox", L"ComboLBox", L"ScrollBar", L"#32768", L"tooltips_class32", L"IME",
+      L"MSCTFIME UI", L"SysListView32", L"SysTreeView32", L"SysHeader32", L"msctls_progress32",
+      L"msctls_trackbar32", L"msctls_updown32", L"msctls_hotkey32", L"SysLink", L"SysDateTimePick32",
+      L"SysMonthCal32", L"SysIPAddress32", L"ToolbarWindow32", L"ReBarWindow32", L"SysAnimate32",
+      L"SysPager", L"NativeFontCtl", L"ComboBoxEx32", L"Auto-Suggest Dropdown"};
+  for (const wchar_t* name : kLeaveAlone) {
+    if (classIs(cls, name)) return Kind::none;
+  }
+  if (_wcsnicmp(cls, L"RichEdit", 8) == 0 || _wcsnicmp(cls, L"WindowsForms", 12) == 0) return Kind::none;
+  return Kind::container;
+}
+
+bool isMyWindow(HWND hwnd) { return GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId(); }
+
+void repaintNow(HWND hwnd) {
+  if (IsWindowVisible(hwnd)) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
+}
+
+// Colours for WM_CTLCOLOR* sent by a child `child` to a window we dress.
+// The program's own handler runs first (`programResult`); its text colour
+// for labels is kept when it chose one.
+LRESULT childColors(UINT msg, HDC dc, HWND child, LRESULT programResult, Palette& pal) {
+  const kit::Theme& t = pal.theme();
+  wchar_t cls[32] = {};
+  if (child) GetClassNameW(child, cls, static_cast<int>(std::size(cls)));
+  HWND parent = child ? GetParent(child) : nullptr;
+  wchar_t parentCls[32] = {};
+  if (parent) GetClassNameW(parent, parentCls, static_cast<int>(std::size(parentCls)));
+  const bool inCombo = classIs(parentCls, L"ComboBox") || classIs(cls, L"ComboBox") || classIs(cls, L"ComboLBox");
+  auto use = [&](kit::Color text, kit::Color back) -> LRESULT {
+    SetTextColor(dc, rgb(text));
+    SetBkColor(dc, rgb(back));
+    return reinterpret_cast<LRESULT>(pal.brush(back));
+  };
+
+  switch (msg) {
+    case WM_CTLCOLORDLG:
+      return reinterpret_cast<LRESULT>(pal.brush(t.window.background));
+    case WM_CTLCOLOREDIT:
+      if (inCombo) return use(t.combobox.text, t.combobox.background);
+      return use(t.edit.text, t.edit.background);
+    case WM_CTLCOLORLISTBOX:
+      if (inCombo) return use(t.combobox.text, t.combobox.background);
+      return use(t.edit.text, t.edit.background);
+    case WM_CTLCOLORBTN:
+      return use(t.window.text, t.window.background);
+    case WM_CTLCOLORSTATIC: {
+      if (classIs(cls, L"Edit")) {
+        // Disabled or read-only edit boxes.
+        const bool enabled = child && IsWindowEnabled(child);
+        return use(enabled ? t.edit.text : t.edit.disabledText, t.edit.disabledBackground);
+      }
+      if (classIs(cls, L"Button")) return use(t.radio.text, t.radio.background);
+      // A label. A program that colours its labels (red warnings, say) sets
+      // the DC's text colour in its handler: keep that, change only the
+      // background. Black or the system text colour means "not chosen".
+      const COLORREF chosen = GetTextColor(dc);
+      const bool programColour = programResult != 0 && chosen != RGB(0, 0, 0) &&
+                                 chosen != GetSysColor(COLOR_WINDOWTEXT) && chosen != GetSysColor(COLOR_BTNTEXT);
+      SetTextColor(dc, programColour ? chosen : rgb(t.label.text));
+      SetBkColor(dc, rgb(t.label.background));
+      return reinterpret_cast<LRESULT>(pal.brush(t.label.background));
+    }
+    default:
+      return programResult;
+  }
+}
+
+bool repaintsAfter(UINT msg) {
+  switch (msg) {
+    case BM_SETSTATE: case BM_SETCHECK: case BM_SETSTYLE: case BM_CLICK:
+    case WM_ENABLE: case WM_SETFOCUS: case WM_KILLFOCUS: case WM_SETTEXT: case WM_SETFONT:
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_KEYDOWN: case WM_KEYUP:
+    case WM_CAPTURECHANGED: case WM_UPDATEUISTATE: case WM_CHANGEUISTATE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void paintKind(HWND hwnd, HDC dc, WindowData& d, Palette& pal) {
+  switch (d.kind) {
+    case Kind::pushButton: paintPushButton(hwnd, dc, pal, d.hot); break;
+    case Kind::checkBox: paintCheckOrRadio(hwnd, dc, pal, false); break;
+    case Kind::radio: paintCheckOrRadio(hwnd, dc, pal, true); break;
+    case Kind::groupBox: paintGroupBox(hwnd, dc, pal); break;
+    case Kind::tab: paintTab(hwnd, dc, pal); break;
+    case Kind::statusBar: paintStatusBar(hwnd, dc, pal); break;
+    default: break;
+  }
+}
+
+bool paintsWholeClient(Kind k) {
+  return k == Kind::pushButton || k == Kind::checkBox || k == Kind::radio || k == Kind::groupBox ||
+         k == Kind::tab || k == Kind::statusBar;
+}
+
+bool statusBarHasOwnerDraw(HWND hwnd) {
+  const int parts = static_cast<int>(SendMessageW(hwnd, SB_GETPARTS, 0, 0));
+  for (int i = 0; i < parts && i < 256; ++i) {
+    if (HIWORD(SendMessageW(hwnd, SB_GETTEXTLENGTHW, static_cast<WPARAM>(i), 0)) & SBT_OWNERDRAW) return true;
+  }
+  return false;
+}
+
+void paintNonClient(HWND hwnd, WindowData& d, Palette& pal) {
+  if (d.kind == Kind::edit) paintEditBorder(hwnd, pal);
+  if (d.kind == Kind::container && !(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) {
+    paintCaption(hwnd, pal, d.active);
+    paintMenuBar(hwnd, pal);
+  }
+}
+
+LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+  auto* d = reinterpret_cast<WindowData*>(ref);
+  Palette* pal = currentPalette();
+  if (msg == WM_NCDESTROY || !d || !pal) {
+    if (msg == WM_NCDESTROY) {
+      RemoveWindowSubclass(hwnd, dressedProc, kSubclassId);
+      RemovePropW(hwnd, kDressedProp);
+      delete d;
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
+  }
+
+  switch (msg) {
+    case WM_CTLCOLORDLG: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN: case WM_CTLCOLORSTATIC:
+      if (d->kind == Kind::comboBox) break;  // it passes them on to its parent
+      {
+        const LRESULT programResult = DefSubclassProc(hwnd, msg, wp, lp);
+        return childColors(msg, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), programResult, *pal);
+      }
+    default:
+      break;
+  }
+
+  const bool paintMessage = msg == WM_PAINT || msg == WM_PRINTCLIENT || msg == WM_ERASEBKGND;
+  // Only asked for paint messages: the question itself sends messages to
+  // the status bar, which come back through here.
+  if (paintMessage && paintsWholeClient(d->kind) &&
+      !(d->kind == Kind::statusBar && statusBarHasOwnerDraw(hwnd))) {
+    switch (msg) {
+      case WM_PAINT: {
+        if (wp) {
+          paintKind(hwnd, reinterpret_cast<HDC>(wp), *d, *pal);
+          return 0;
+        }
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (dc) paintKind(hwnd, dc, *d, *pal);
+        EndPaint(hwnd, &ps);
+        return 0;
+      }
+      case WM_PRINTCLIENT:
+        if (wp) paintKind(hwnd, reinterpret_cast<HDC>(wp), *d, *pal);
+        return 0;
+      case WM_ERASEBKGND:
+        if (d->kind != Kind::groupBox) return 1;  // the painter covers everything
+        break;
+      default:
+        break;
+    }
+  }
+
+  switch (d->kind) {
+    case Kind::pushButton:
+      if (msg == WM_MOUSEMOVE && !d->hot) {
+        d->hot = true;
+        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, hwnd, 0};
+        d->tracking = TrackMouseEvent(&tme) != FALSE;
+        repaintNow(hwnd);
+      } else if (msg == WM_MOUSELEAVE) {
+        d->hot = false;
+        d->tracking = false;
+        repaintNow(hwnd);
+      }
+      break;
+    case Kind::comboBox:
+      if (msg == WM_PAINT || msg == WM_PRINTCLIENT) {
+        const LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
+        if (msg == WM_PRINTCLIENT && wp) {
+          paintComboOverlay(hwnd, reinterpret_cast<HDC>(wp), *pal);
+        } else if (HDC dc = GetDC(hwnd)) {
+          paintComboOverlay(hwnd, dc, *pal);
+          ReleaseDC(hwnd, dc);
+        }
+        return r;
+      }
+      break;
+    case Kind::edit:
+    case Kind::container:
+      if (msg == WM_NCACTIVATE) d->active = wp != 0;
+      if (msg == WM_NCPAINT || msg == WM_NCACTIVATE || (msg == WM_SETTEXT && d->kind == Kind::container)) {
+        const LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
+        paintNonClient(hwnd, *d, *pal);
+        return r;
+      }
+      if (msg == WM_EXITMENULOOP && d->kind == Kind::container) {
+        const LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
+        paintNonClient(hwnd, *d, *pal);
+        return r;
+      }
+      break;
+    default:
+      break;
+  }
+
+  const LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
+  if (repaintsAfter(msg)) {
+    if (paintsWholeClient(d->kind)) repaintNow(hwnd);
+    else if (d->kind == Kind::comboBox && IsWindowVisible(hwnd)) {
+      if (HDC dc = GetDC(hwnd)) {
+        paintComboOverlay(hwnd, dc, *pal);
+        ReleaseDC(hwnd, dc);
+      }
+    }
+  }
+  return r;
+}
+
+// The container's class brush paints its background through the program's
+// own WM_ERASEBKGND path, so a program that paints its own background still
+// wins. Classes without a brush paint everything themselves: leave them.
+void setBackground(HWND hwnd, Palette& pal) {
+  if (GetClassLongPtrW(hwnd, GCLP_HBRBACKGROUND) != 0) {
+    SetClassLongPtrW(hwnd, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(pal.brush(pal.theme().window.background)));
+  }
+  HMENU menu = (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) ? nullptr : GetMenu(hwnd);
+  if (menu && IsMenu(menu)) {
+    MENUINFO mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIM_BACKGROUND;
+    mi.hbrBack = pal.brush(pal.theme().menu.background);
+    SetMenuInfo(menu, &mi);
+  }
+}
+
+// Stops the desktop compositor from drawing the frame itself, so our caption
+// painting is what shows. Loaded on demand: not every system has dwmapi.
+void useClassicFrame(HWND hwnd) {
+  using SetAttr = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+  static SetAttr setAttr = [] {
+    HMODULE m = LoadLibraryW(L"dwmapi.dll");
+    return m ? reinterpret_cast<SetAttr>(reinterpret_cast<void*>(GetProcAddress(m, "DwmSetWindowAttribute"))) : nullptr;
+  }();
+  if (!setAttr) return;
+  const int disabled = 1;  // DWMNCRP_DISABLED
+  setAttr(hwnd, 2 /* DWMWA_NCRENDERING_POLICY */, &disabled, sizeof disabled);
+}
+
+// Dresses one window. `parentHint` is the parent from CREATESTRUCT while the
+// window is still being created.
+void dress(HWND hwnd, HWND parentHint) {
+  Palette* pal = currentPalette();
+  if (!pal || !IsWindow(hwnd) || !isMyWindow(hwnd)) return;
+  const Kind kind = classify(hwnd, parentHint);
+  if (kind == Kind::none) return;
+  if (kind == Kind::container) {
+    setBackground(hwnd, *pal);
+    if (!(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) useClassicFrame(hwnd);
+  }
+  if (GetPropW(hwnd, kDressedProp)) return;  // already ours
+  auto* d = new (std::nothrow) WindowData{kind};
+  if (!d) return;
+  d->active = GetActiveWindow() == hwnd;
+  if (!SetWindowSubclass(hwnd, dressedProc, kSubclassId, reinterpret_cast<DWORD_PTR>(d))) {
+    delete d;
+    return;
+  }
+  SetPropW(hwnd, kDressedProp, reinterpret_cast<HANDLE>(d));
+}
+
+LRESULT CALLBACK cbtProc(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_CREATEWND) {
+    auto* cw = reinterpret_cast<CBT_CREATEWNDW*>(lp);
+    HWND parent = (cw && cw->lpcs) ? cw->lpcs->hwndParent : nullptr;
+    dress(reinterpret_cast<HWND>(wp), parent);
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+BOOL CALLBACK dressChild(HWND hwnd, LPARAM) {
+  dress(hwnd, nullptr);
+  return TRUE;
+}
+
+BOOL CALLBACK dressTopLevel(HWND hwnd, LPARAM) {
+  dress(hwnd, nullptr);
+  EnumChildWindows(hwnd, dressChild, 0);
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  return TRUE;
+}
+
+}  // namespace
+
+bool dressCurrentThread() {
+  const DWORD me = GetCurrentThreadId();
+  {
+    std::lock_guard<std::mutex> hold(g_hooksLock);
+    bool hooked = false;
+    for (const ThreadHook& h : g_hooks) hooked = hooked || h.thread == me;
+    if (!hooked) {
+      HHOOK hook = SetWindowsHookExW(WH_CBT, cbtProc, nullptr, me);
+      if (!hook) return false;
+      g_hooks.push_back({me, hook});
+    }
+  }
+  EnumThreadWindows(me, dressTopLevel, 0);
+  return true;
+}
+
+}  // namespace pelk::skin

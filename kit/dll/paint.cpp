@@ -1,0 +1,470 @@
+#include "paint.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace pelk::skin {
+namespace {
+
+using kit::Color;
+
+// Selects objects into a DC and puts everything back when done, so painters
+// never leave a program's DC changed.
+class DcScope {
+ public:
+  explicit DcScope(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
+  ~DcScope() {
+    if (saved_) RestoreDC(dc_, saved_);
+  }
+  DcScope(const DcScope&) = delete;
+  DcScope& operator=(const DcScope&) = delete;
+
+ private:
+  HDC dc_;
+  int saved_;
+};
+
+class Pen {
+ public:
+  Pen(Color c, int width) : pen_(CreatePen(PS_SOLID, std::max(1, width), rgb(c))) {}
+  ~Pen() {
+    if (pen_) DeleteObject(pen_);
+  }
+  Pen(const Pen&) = delete;
+  Pen& operator=(const Pen&) = delete;
+  HGDIOBJ get() const { return pen_ ? static_cast<HGDIOBJ>(pen_) : GetStockObject(BLACK_PEN); }
+
+ private:
+  HPEN pen_;
+};
+
+std::wstring windowText(HWND hwnd) {
+  const int len = GetWindowTextLengthW(hwnd);
+  if (len <= 0) return {};
+  std::wstring s(static_cast<std::size_t>(std::min(len, 4096)) + 1, L'\0');
+  const int got = GetWindowTextW(hwnd, s.data(), static_cast<int>(s.size()));
+  s.resize(static_cast<std::size_t>(std::max(got, 0)));
+  return s;
+}
+
+HFONT controlFont(HWND hwnd, Palette& pal) {
+  auto f = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+  return f ? f : pal.font();
+}
+
+LRESULT uiState(HWND hwnd) { return SendMessageW(hwnd, WM_QUERYUISTATE, 0, 0); }
+
+void fill(HDC dc, const RECT& r, Palette& pal, Color c) { FillRect(dc, &r, pal.brush(c)); }
+
+// Outline `r` with a pen of `width`, filling it with `face` (or not at all).
+void box(HDC dc, const RECT& r, Palette& pal, Color border, int width, const Color* face, int radius) {
+  Pen pen(border, width);
+  SelectObject(dc, pen.get());
+  SelectObject(dc, face ? static_cast<HGDIOBJ>(pal.brush(*face)) : GetStockObject(NULL_BRUSH));
+  // GDI's outline straddles the edge for wide pens; pull it in so it stays
+  // inside the control.
+  const int inset = width / 2;
+  const int l = r.left + inset, t = r.top + inset, rr = r.right - (width - inset) + 1, b = r.bottom - (width - inset) + 1;
+  if (radius > 0) RoundRect(dc, l, t, rr, b, radius * 2, radius * 2);
+  else Rectangle(dc, l, t, rr, b);
+}
+
+void line(HDC dc, Palette&, Color c, int x0, int y0, int x1, int y1) {
+  Pen pen(c, 1);
+  SelectObject(dc, pen.get());
+  MoveToEx(dc, x0, y0, nullptr);
+  LineTo(dc, x1, y1);
+}
+
+// Draws `text` into `r`, centred vertically even when it wraps.
+void text(HDC dc, const std::wstring& s, RECT r, UINT format, Color c) {
+  if (s.empty()) return;
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, rgb(c));
+  if (format & DT_SINGLELINE) {
+    DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &r, format | DT_VCENTER);
+    return;
+  }
+  RECT calc = r;
+  DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &calc, format | DT_CALCRECT);
+  const LONG h = calc.bottom - calc.top;
+  if (h < r.bottom - r.top) r.top += (r.bottom - r.top - h) / 2;
+  DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &r, format);
+}
+
+RECT clientRect(HWND hwnd) {
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  return r;
+}
+
+int scaled(HDC dc, int px) { return MulDiv(px, GetDeviceCaps(dc, LOGPIXELSY), 96); }
+
+}  // namespace
+
+void paintPushButton(HWND hwnd, HDC dc, Palette& pal, bool hot) {
+  DcScope scope(dc);
+  const kit::Theme& t = pal.theme();
+  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+  const auto state = SendMessageW(hwnd, BM_GETSTATE, 0, 0);
+  const bool disabled = !IsWindowEnabled(hwnd);
+  const bool pressed = (state & BST_PUSHED) != 0 ||
+                       ((style & BS_PUSHLIKE) && SendMessageW(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED);
+  const bool focused = GetFocus() == hwnd;
+  const bool isDefault = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  const kit::ButtonLook& look = disabled ? t.button.disabled
+                                : pressed ? t.button.pressed
+                                : hot     ? t.button.hot
+                                : (focused || isDefault) ? t.button.focus
+                                          : t.button.normal;
+
+  const RECT rc = clientRect(hwnd);
+  // The corners outside a rounded face show the window behind the button.
+  fill(dc, rc, pal, t.window.background);
+  box(dc, rc, pal, look.border, t.metrics.border + (isDefault && !disabled ? 1 : 0), &look.face, t.metrics.radius);
+
+  SelectObject(dc, controlFont(hwnd, pal));
+  const LRESULT ui = uiState(hwnd);
+  UINT format = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
+  switch (style & BS_CENTER) {
+    case BS_LEFT: format |= DT_LEFT; break;
+    case BS_RIGHT: format |= DT_RIGHT; break;
+    default: format |= DT_CENTER; break;
+  }
+  if (ui & UISF_HIDEACCEL) format |= DT_HIDEPREFIX;
+  RECT tr = rc;
+  InflateRect(&tr, -(t.metrics.border + 3), -(t.metrics.border + 1));
+  if (pressed) OffsetRect(&tr, 1, 1);
+  text(dc, windowText(hwnd), tr, format, look.text);
+
+  if (focused && !(ui & UISF_HIDEFOCUS)) {
+    RECT fr = rc;
+    InflateRect(&fr, -(t.metrics.border + 2), -(t.metrics.border + 2));
+    SetTextColor(dc, rgb(look.text));
+    SetBkColor(dc, rgb(look.face));
+    DrawFocusRect(dc, &fr);
+  }
+}
+
+void paintCheckOrRadio(HWND hwnd, HDC dc, Palette& pal, bool radio) {
+  DcScope scope(dc);
+  const kit::Theme& t = pal.theme();
+  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+  const auto check = SendMessageW(hwnd, BM_GETCHECK, 0, 0);
+  const bool disabled = !IsWindowEnabled(hwnd);
+  const bool focused = GetFocus() == hwnd;
+
+  const RECT rc = clientRect(hwnd);
+  fill(dc, rc, pal, t.radio.background);
+
+  const int size = std::min<int>(scaled(dc, 13), std::max<LONG>(rc.bottom - rc.top, 6));
+  const bool boxRight = (style & BS_LEFTTEXT) != 0;
+  RECT mark;
+  mark.top = rc.top + (rc.bottom - rc.top - size) / 2;
+  mark.bottom = mark.top + size;
+  mark.left = boxRight ? rc.right - size : rc.left;
+  mark.right = mark.left + size;
+
+  const Color ring = disabled ? t.button.disabled.border : t.radio.ring;
+  const Color dot = disabled ? t.button.disabled.text : t.radio.mark;
+  {
+    Pen pen(ring, 1);
+    SelectObject(dc, pen.get());
+    SelectObject(dc, pal.brush(t.edit.background));
+    if (radio) Ellipse(dc, mark.left, mark.top, mark.right, mark.bottom);
+    else Rectangle(dc, mark.left, mark.top, mark.right, mark.bottom);
+  }
+  if (check == BST_CHECKED) {
+    Pen pen(dot, 1);
+    SelectObject(dc, pen.get());
+    SelectObject(dc, pal.brush(dot));
+    RECT in = mark;
+    const int d = std::max(3, size / 4);
+    InflateRect(&in, -d, -d);
+    if (radio) {
+      Ellipse(dc, in.left, in.top, in.right, in.bottom);
+    } else {
+      Pen thick(dot, std::max(2, size / 6));
+      SelectObject(dc, thick.get());
+      const int w = in.right - in.left, h = in.bottom - in.top;
+      MoveToEx(dc, in.left, in.top + h / 2, nullptr);
+      LineTo(dc, in.left + w / 3, in.bottom - 1);
+      LineTo(dc, in.right, in.top);
+    }
+  } else if (check == BST_INDETERMINATE) {
+    RECT in = mark;
+    InflateRect(&in, -std::max(3, size / 4), -std::max(3, size / 4));
+    fill(dc, in, pal, dot);
+  }
+
+  RECT tr = rc;
+  if (boxRight) tr.right = mark.left - 4;
+  else tr.left = mark.right + 4;
+  SelectObject(dc, controlFont(hwnd, pal));
+  const LRESULT ui = uiState(hwnd);
+  UINT format = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
+  if (ui & UISF_HIDEACCEL) format |= DT_HIDEPREFIX;
+  const std::wstring s = windowText(hwnd);
+  text(dc, s, tr, format, disabled ? t.button.disabled.text : t.radio.text);
+
+  if (focused && !(ui & UISF_HIDEFOCUS) && !s.empty()) {
+    RECT calc = tr;
+    DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &calc, format | DT_CALCRECT);
+    const LONG h = calc.bottom - calc.top;
+    calc.top = tr.top + std::max<LONG>(0, (tr.bottom - tr.top - h) / 2);
+    calc.bottom = calc.top + h;
+    InflateRect(&calc, 1, 0);
+    SetTextColor(dc, rgb(t.radio.text));
+    SetBkColor(dc, rgb(t.radio.background));
+    DrawFocusRect(dc, &calc);
+  }
+}
+
+void paintGroupBox(HWND hwnd, HDC dc, Palette& pal) {
+  DcScope scope(dc);
+  const kit::Theme& t = pal.theme();
+  SelectObject(dc, controlFont(hwnd, pal));
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  const RECT rc = clientRect(hwnd);
+  RECT frame = rc;
+  frame.top += tm.tmHeight / 2;
+  // Only the frame and the caption are drawn: the inside belongs to the
+  // controls placed over the group box.
+  box(dc, frame, pal, t.groupbox.border, t.metrics.border, nullptr, t.metrics.radius);
+
+  const std::wstring s = windowText(hwnd);
+  if (s.empty()) return;
+  UINT format = DT_SINGLELINE | DT_LEFT;
+  if (uiState(hwnd) & UISF_HIDEACCEL) format |= DT_HIDEPREFIX;
+  RECT calc{0, 0, 0, 0};
+  DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &calc, format | DT_CALCRECT);
+  RECT tr{rc.left + 8, rc.top, std::min<LONG>(rc.left + 8 + calc.right + 4, rc.right - 4), rc.top + tm.tmHeight};
+  fill(dc, tr, pal, t.window.background);
+  tr.left += 2;
+  text(dc, s, tr, format, IsWindowEnabled(hwnd) ? t.groupbox.text : t.button.disabled.text);
+}
+
+void paintTab(HWND hwnd, HDC dc, Palette& pal) {
+  DcScope scope(dc);
+  const kit::Theme& t = pal.theme();
+  const RECT rc = clientRect(hwnd);
+  fill(dc, rc, pal, t.window.background);
+
+  RECT page = rc;
+  TabCtrl_AdjustRect(hwnd, FALSE, &page);
+  InflateRect(&page, 2, 2);
+  IntersectRect(&page, &page, &rc);
+  box(dc, page, pal, t.tab.border, 1, &t.window.background, 0);
+
+  SelectObject(dc, controlFont(hwnd, pal));
+  const int count = std::clamp(TabCtrl_GetItemCount(hwnd), 0, 512);
+  const int selected = TabCtrl_GetCurSel(hwnd);
+  const bool enabled = IsWindowEnabled(hwnd);
+  for (int i = 0; i < count; ++i) {
+    RECT r{};
+    if (!TabCtrl_GetItemRect(hwnd, i, &r)) continue;
+    const bool sel = i == selected;
+    if (sel) InflateRect(&r, 1, 1);
+    box(dc, r, pal, t.tab.border, 1, sel ? &t.tab.selectedBackground : &t.tab.background, 0);
+
+    wchar_t buf[256] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = buf;
+    item.cchTextMax = static_cast<int>(std::size(buf)) - 1;
+    if (!SendMessageW(hwnd, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item))) continue;
+    // A tab control may hand back its own buffer instead of filling ours.
+    const wchar_t* label = item.pszText ? item.pszText : buf;
+    const Color c = !enabled ? t.button.disabled.text : sel ? t.tab.selectedText : t.tab.text;
+    text(dc, std::wstring(label, wcsnlen(label, 255)), r, DT_SINGLELINE | DT_CENTER | DT_NOCLIP, c);
+  }
+}
+
+void paintStatusBar(HWND hwnd, HDC dc, Palette& pal) {
+  DcScope scope(dc);
+  const kit::Theme& t = pal.theme();
+  const RECT rc = clientRect(hwnd);
+  fill(dc, rc, pal, t.statusbar.background);
+  line(dc, pal, t.statusbar.border, rc.left, rc.top, rc.right, rc.top);
+  SelectObject(dc, controlFont(hwnd, pal));
+
+  const bool simple = SendMessageW(hwnd, SB_ISSIMPLE, 0, 0) != 0;
+  const int parts = simple ? 1 : std::clamp(static_cast<int>(SendMessageW(hwnd, SB_GETPARTS, 0, 0)), 0, 256);
+  for (int i = 0; i < parts; ++i) {
+    const WPARAM id = simple ? SB_SIMPLEID : static_cast<WPARAM>(i);
+    RECT r{};
+    if (simple) r = rc;
+    else if (!SendMessageW(hwnd, SB_GETRECT, id, reinterpret_cast<LPARAM>(&r))) continue;
+    if (!simple && i + 1 < parts) line(dc, pal, t.statusbar.border, r.right, r.top + 2, r.right, r.bottom - 2);
+
+    const auto info = SendMessageW(hwnd, SB_GETTEXTLENGTHW, id, 0);
+    const int len = LOWORD(info);
+    if (HIWORD(info) & SBT_OWNERDRAW) continue;  // that part's data is not text
+    std::wstring s(static_cast<std::size_t>(len) + 1, L'\0');
+    SendMessageW(hwnd, SB_GETTEXTW, id, reinterpret_cast<LPARAM>(s.data()));
+    s.resize(wcsnlen(s.c_str(), static_cast<std::size_t>(len)));
+    // One leading tab centres the text, two right-align it.
+    UINT align = DT_LEFT;
+    if (s.starts_with(L"\t\t")) { align = DT_RIGHT; s.erase(0, 2); }
+    else if (s.starts_with(L"\t")) { align = DT_CENTER; s.erase(0, 1); }
+    InflateRect(&r, -4, 0);
+    text(dc, s, r, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | align, t.statusbar.text);
+  }
+
+  if (GetWindowLongPtrW(hwnd, GWL_STYLE) & SBARS_SIZEGRIP) {
+    for (int k = 1; k <= 3; ++k) {
+      const int d = 4 * k;
+      line(dc, pal, t.statusbar.border, rc.right - d, rc.bottom - 1, rc.right - 1, rc.bottom - d);
+    }
+  }
+}
+
+void paintComboOverlay(HWND hwnd, HDC dc, Palette& pal) {
+  DcScope scope(dc);
+  const kit::Theme& t = pal.theme();
+  const bool enabled = IsWindowEnabled(hwnd);
+  const RECT rc = clientRect(hwnd);
+  COMBOBOXINFO cbi{};
+  cbi.cbSize = sizeof cbi;
+  if (!GetComboBoxInfo(hwnd, &cbi)) return;
+
+  // The combo box draws a sunken edge inside its client area; cover it.
+  box(dc, rc, pal, t.combobox.border, 1, nullptr, 0);
+  RECT inner = rc;
+  InflateRect(&inner, -1, -1);
+  box(dc, inner, pal, enabled ? t.combobox.background : t.edit.disabledBackground, 1, nullptr, 0);
+
+  if (cbi.stateButton & STATE_SYSTEM_INVISIBLE) return;
+  RECT b = cbi.rcButton;
+  if (b.right <= b.left || b.bottom <= b.top) return;
+  const bool pressed = (cbi.stateButton & STATE_SYSTEM_PRESSED) != 0;
+  fill(dc, b, pal, pressed ? t.button.pressed.face : t.combobox.button);
+  line(dc, pal, t.combobox.border, b.left - 1, b.top, b.left - 1, b.bottom);
+
+  const int w = std::max<LONG>(3, std::min<LONG>((b.right - b.left) / 3, (b.bottom - b.top) / 3));
+  const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
+  const POINT tri[3] = {{cx - w, cy - w / 2}, {cx + w, cy - w / 2}, {cx, cy + w / 2 + 1}};
+  const Color arrow = enabled ? t.combobox.arrow : t.button.disabled.text;
+  Pen pen(arrow, 1);
+  SelectObject(dc, pen.get());
+  SelectObject(dc, pal.brush(arrow));
+  Polygon(dc, tri, 3);
+}
+
+void paintEditBorder(HWND hwnd, Palette& pal) {
+  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+  const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+  const bool clientEdge = (ex & WS_EX_CLIENTEDGE) != 0;
+  if (!clientEdge && !(style & WS_BORDER)) return;
+  RECT wr{};
+  if (!GetWindowRect(hwnd, &wr)) return;
+  HDC dc = GetWindowDC(hwnd);
+  if (!dc) return;
+  {
+    DcScope scope(dc);
+    const kit::Theme& t = pal.theme();
+    const RECT r{0, 0, wr.right - wr.left, wr.bottom - wr.top};
+    box(dc, r, pal, t.edit.border, 1, nullptr, 0);
+    if (clientEdge) {
+      RECT in = r;
+      InflateRect(&in, -1, -1);
+      const bool plain = IsWindowEnabled(hwnd) && !(style & ES_READONLY);
+      box(dc, in, pal, plain ? t.edit.background : t.edit.disabledBackground, 1, nullptr, 0);
+    }
+  }
+  ReleaseDC(hwnd, dc);
+}
+
+void paintCaption(HWND hwnd, Palette& pal, bool active) {
+  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+  if ((style & WS_CAPTION) != WS_CAPTION || IsIconic(hwnd)) return;
+  TITLEBARINFO tbi{};
+  tbi.cbSize = sizeof tbi;
+  RECT wr{};
+  if (!GetTitleBarInfo(hwnd, &tbi) || !GetWindowRect(hwnd, &wr)) return;
+  if (tbi.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) return;
+  RECT bar = tbi.rcTitleBar;
+  OffsetRect(&bar, -wr.left, -wr.top);
+
+  // Leave the system's min/max/close buttons alone.
+  const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+  int buttons = 0;
+  if (style & WS_SYSMENU) {
+    buttons = 1;
+    if (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) buttons += 2;
+    else if (ex & WS_EX_CONTEXTHELP) buttons += 1;
+  }
+  const int buttonWidth = GetSystemMetrics((ex & WS_EX_TOOLWINDOW) ? SM_CXSMSIZE : SM_CXSIZE);
+  bar.right -= buttons * buttonWidth + 2;
+  if (bar.right - bar.left < 8 || bar.bottom <= bar.top) return;
+
+  HDC dc = GetWindowDC(hwnd);
+  if (!dc) return;
+  {
+    DcScope scope(dc);
+    const kit::Theme& t = pal.theme();
+    fill(dc, bar, pal, active ? t.caption.active : t.caption.inactive);
+    RECT tr = bar;
+    tr.left += 4;
+    if ((style & WS_SYSMENU) && !(ex & (WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME))) {
+      auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_SMALL2, 0));
+      if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICONSM));
+      if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICON));
+      const int sz = GetSystemMetrics(SM_CXSMICON);
+      if (icon) DrawIconEx(dc, tr.left, tr.top + (tr.bottom - tr.top - sz) / 2, icon, sz, sz, 0, nullptr, DI_NORMAL);
+      tr.left += sz + 4;
+    }
+    SelectObject(dc, pal.boldFont());
+    text(dc, windowText(hwnd), tr, DT_SINGLELINE | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS,
+         active ? t.caption.activeText : t.caption.inactiveText);
+  }
+  ReleaseDC(hwnd, dc);
+}
+
+void paintMenuBar(HWND hwnd, Palette& pal) {
+  HMENU menu = GetMenu(hwnd);
+  if (!menu || !IsMenu(menu) || (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) return;
+  const int count = GetMenuItemCount(menu);
+  if (count <= 0 || count > 256) return;
+  // Owner-drawn or bitmap items are the program's own look: keep its bar.
+  for (int i = 0; i < count; ++i) {
+    const UINT st = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    if (st == static_cast<UINT>(-1) || (st & (MF_OWNERDRAW | MF_BITMAP))) return;
+  }
+  MENUBARINFO mbi{};
+  mbi.cbSize = sizeof mbi;
+  RECT wr{};
+  if (!GetMenuBarInfo(hwnd, OBJID_MENU, 0, &mbi) || !GetWindowRect(hwnd, &wr)) return;
+  HDC dc = GetWindowDC(hwnd);
+  if (!dc) return;
+  {
+    DcScope scope(dc);
+    const kit::Theme& t = pal.theme();
+    RECT bar = mbi.rcBar;
+    OffsetRect(&bar, -wr.left, -wr.top);
+    fill(dc, bar, pal, t.menu.background);
+    SelectObject(dc, pal.font());
+    for (int i = 0; i < count; ++i) {
+      MENUBARINFO item{};
+      item.cbSize = sizeof item;
+      if (!GetMenuBarInfo(hwnd, OBJID_MENU, i + 1, &item)) continue;
+      RECT r = item.rcBar;
+      OffsetRect(&r, -wr.left, -wr.top);
+      wchar_t buf[128] = {};
+      const int n = GetMenuStringW(menu, static_cast<UINT>(i), buf, static_cast<int>(std::size(buf)), MF_BYPOSITION);
+      if (n <= 0) continue;
+      const UINT st = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+      const bool grey = (st & (MF_GRAYED | MF_DISABLED)) != 0;
+      text(dc, std::wstring(buf, static_cast<std::size_t>(n)), r, DT_SINGLELINE | DT_CENTER,
+           grey ? t.menu.disabledText : t.menu.text);
+    }
+  }
+  ReleaseDC(hwnd, dc);
+}
+
+}  // namespace pelk::skin

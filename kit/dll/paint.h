@@ -1,0 +1,24 @@
+// Painters for the control kinds the kit draws itself. Each takes the DC to
+// draw on (from BeginPaint, GetDC or WM_PRINTCLIENT) and draws the whole
+// control from its current state; none of them keeps state between calls.
+#pragma once
+
+#include <windows.h>
+
+#include "palette.h"
+
+namespace pelk::skin {
+
+void paintPushButton(HWND hwnd, HDC dc, Palette& pal, bool hot);
+void paintCheckOrRadio(HWND hwnd, HDC dc, Palette& pal, bool radio);
+void paintGroupBox(HWND hwnd, HDC dc, Palette& pal);
+void paintTab(HWND hwnd, HDC dc, Palette& pal);
+void paintStatusBar(HWND hwnd, HDC dc, Palette& pal);
+// Drawn over the combo box's own painting: border and drop-down button.
+void paintComboOverlay(HWND hwnd, HDC dc, Palette& pal);
+// Non-client parts, drawn after the system's own non-client painting.
+void paintEditBorder(HWND hwnd, Palette& pal);
+void paintCaption(HWND hwnd, Palette& pal, bool active);
+void paintMenuBar(HWND hwnd, Palette& pal);
+
+}  // namespace pelk::skin

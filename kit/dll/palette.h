@@ -1,0 +1,44 @@
+// GDI objects made once from a theme. A palette is never freed while the
+// process runs: class background brushes and half-finished paints may still
+// point at it after another skin is attached.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <mutex>
+
+#include "pelk_kit/theme.h"
+
+namespace pelk::skin {
+
+inline COLORREF rgb(kit::Color c) { return RGB(c.r, c.g, c.b); }
+
+class Palette {
+ public:
+  explicit Palette(const kit::Theme& theme);
+  ~Palette();
+  Palette(const Palette&) = delete;
+  Palette& operator=(const Palette&) = delete;
+
+  bool ok() const { return font_ && boldFont_; }
+  const kit::Theme& theme() const { return theme_; }
+  // A solid brush of this colour, created on first use and kept.
+  HBRUSH brush(kit::Color c);
+  HFONT font() const { return font_; }
+  HFONT boldFont() const { return boldFont_; }
+
+ private:
+  kit::Theme theme_;
+  std::mutex lock_;  // windows of several threads may paint at once
+  std::map<COLORREF, HBRUSH> brushes_;
+  HFONT font_ = nullptr;
+  HFONT boldFont_ = nullptr;
+};
+
+// The palette in force, or null before the first successful attach.
+Palette* currentPalette();
+// Makes `p` current; the previous one stays alive (see above).
+void setCurrentPalette(Palette* p);
+
+}  // namespace pelk::skin

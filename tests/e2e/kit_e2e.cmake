@@ -1,0 +1,41 @@
+# Loads the built SkinH_EL.dll by full path and checks what it does to real
+# windows. Needs the DLL target from kit/ (Windows builds only).
+if(TARGET pelk_skinh_el)
+  # A well-packed file whose text is not a theme, so the DLL's theme check
+  # (not its container check) is what refuses it.
+  set(_bad_theme ${CMAKE_CURRENT_BINARY_DIR}/not_a_theme.she)
+  if(CMAKE_CROSSCOMPILING)
+    set(_packer "${PELK_HOST_TOOLS_DIR}/skin_packer")
+  else()
+    set(_packer "$<TARGET_FILE:skin_packer>")
+  endif()
+  add_custom_command(
+    OUTPUT ${_bad_theme}
+    COMMAND ${_packer} --raw ${CMAKE_CURRENT_LIST_DIR}/not_a_theme.txt ${_bad_theme}
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/not_a_theme.txt
+    VERBATIM)
+  add_custom_target(kit_smoke_data ALL DEPENDS ${_bad_theme})
+
+  add_executable(kit_smoke ${CMAKE_CURRENT_LIST_DIR}/kit_smoke.cpp)
+  target_link_libraries(kit_smoke PRIVATE pelk_kit comctl32 gdi32 user32)
+  target_compile_definitions(kit_smoke PRIVATE UNICODE _UNICODE NOMINMAX)
+  target_link_options(kit_smoke PRIVATE -static -municode)
+  add_dependencies(kit_smoke pelk_skinh_el pelk_skins kit_smoke_data)
+  pelk_warnings(kit_smoke)
+
+  # Wine sees the Linux file system as drive Z:.
+  if(CMAKE_CROSSCOMPILING)
+    set(_drive "Z:")
+  else()
+    set(_drive "")
+  endif()
+  list(GET PELK_SKIN_FILES 10 _skin11)
+  list(GET PELK_SKIN_FILES 19 _skin20)
+  add_test(NAME kit_smoke
+    COMMAND kit_smoke
+      "${_drive}$<TARGET_FILE:pelk_skinh_el>"
+      "${_drive}${_skin11}" "${_drive}${PROJECT_SOURCE_DIR}/resources/skins/11.theme"
+      "${_drive}${_skin20}" "${_drive}${PROJECT_SOURCE_DIR}/resources/skins/20.theme"
+      "${_drive}${_bad_theme}")
+  set_tests_properties(kit_smoke PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+endif()
