@@ -1,0 +1,161 @@
+// The skin loader, end to end: the kit library written next to the program on
+// its first run (and never again), and skin 11 really dressing the window.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "frame/unit_ids.h"
+#include "harness.h"
+
+namespace {
+
+using namespace e2e;
+namespace ids = pelk::ids;
+
+std::string readAll(const std::wstring& path) {
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return "<missing>";
+  std::string data;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(f, buffer, sizeof(buffer), &got, nullptr) && got > 0) data.append(buffer, got);
+  CloseHandle(f);
+  return data;
+}
+
+void writeAll(const std::wstring& path, const std::string& data) {
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD wrote = 0;
+  if (!data.empty()) WriteFile(f, data.data(), static_cast<DWORD>(data.size()), &wrote, nullptr);
+  CloseHandle(f);
+}
+
+std::wstring widen(const char* s) { return std::wstring(s, s + std::char_traits<char>::length(s)); }
+
+// Wine reports ARCHIVE with whatever it stored; the other bits are what count.
+DWORD attributesOf(const std::wstring& path) { return GetFileAttributesW(path.c_str()) & ~FILE_ATTRIBUTE_ARCHIVE; }
+
+FILETIME writeTime(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+  return data.ftLastWriteTime;
+}
+
+// A colour of the carried skin 11, read from its theme source: "[section]"
+// then "key = #RRGGBB".
+COLORREF themeColour(const std::string& section, const std::string& key) {
+  std::istringstream in(readAll(widen(PELK_SKIN11_THEME)));
+  std::string line, current;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > 2 && line.front() == '[') current = line.substr(1, line.size() - 2);
+    const std::size_t eq = line.find('=');
+    if (current != section || eq == std::string::npos) continue;
+    std::string name = line.substr(0, eq);
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (name != key) continue;
+    const std::size_t hash = line.find('#', eq);
+    const unsigned long rgb = std::stoul(line.substr(hash + 1, 6), nullptr, 16);
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  }
+  return CLR_INVALID;
+}
+
+COLORREF pixelAt(int x, int y) {
+  HDC screen = GetDC(nullptr);
+  const COLORREF c = GetPixel(screen, x, y);
+  ReleaseDC(nullptr, screen);
+  return c;
+}
+
+// Points that show a unit's own background, away from its text.
+struct Sample {
+  const char* what;
+  int id;
+  const char* section;
+  const char* key;
+};
+
+const Sample kSamples[] = {
+    {"status bar", ids::kStatusBar, "statusbar", "background"},
+    {"key box", ids::kKeyBox, "edit", "background"},
+    {"disabled target box", ids::kTargetBox, "edit", "disabled_background"},
+};
+
+POINT quietSpot(HWND unit) {
+  const RECT r = screenRect(unit);
+  return {r.right - 8, (r.top + r.bottom) / 2};
+}
+
+class Skin : public ::testing::Test {
+ protected:
+  std::wstring folder = newTempFolder();
+  std::wstring kit = folder + L"\\SkinH_EL.dll";
+};
+
+TEST_F(Skin, FirstRunWritesTheCarriedKitHiddenAndLaterRunsLeaveItAlone) {
+  {
+    Program first(folder);
+    ASSERT_TRUE(first.started());
+  }
+  const std::string carried = readAll(widen(PELK_KIT_DLL));
+  ASSERT_GT(carried.size(), 1000u);
+  EXPECT_TRUE(readAll(kit) == carried) << "exactly the carried bytes";
+  EXPECT_EQ(attributesOf(kit), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN)) << "hidden is its only attribute";
+
+  // The user clears the hidden attribute; the next run leaves the file as found.
+  SetFileAttributesW(kit.c_str(), FILE_ATTRIBUTE_NORMAL);
+  const FILETIME before = writeTime(kit);
+  Sleep(1100);
+  {
+    Program second(folder);
+    ASSERT_TRUE(second.started());
+  }
+  EXPECT_EQ(attributesOf(kit), 0u) << "not hidden again";
+  const FILETIME after = writeTime(kit);
+  EXPECT_EQ(CompareFileTime(&before, &after), 0) << "not rewritten";
+  EXPECT_TRUE(readAll(kit) == carried);
+}
+
+TEST_F(Skin, AForeignOrEmptyKitFileIsLeftAloneAndEverythingElseWorks) {
+  for (const std::string& existing : {std::string(), std::string("not a library at all")}) {
+    writeAll(kit, existing);
+    Recorder recorder;
+    Program program(folder);
+    ASSERT_TRUE(program.started()) << "starts with a " << existing.size() << "-byte kit file";
+    setText(program.unit(ids::kTargetBox), recorder.reference());
+    click(program.unit(ids::kStart));
+    EXPECT_TRUE(recorder.waitForKeyDowns(1, 2000)) << "keys still go out";
+    click(program.unit(ids::kStop));
+    EXPECT_EQ(readAll(kit), existing) << "the file is left exactly as found";
+    EXPECT_EQ(attributesOf(kit), 0u);
+  }
+}
+
+TEST_F(Skin, SkinElevenColoursTheWindowUnlikeTheUnskinnedOne) {
+  std::vector<COLORREF> skinned, plain;
+  {
+    Program program(folder);
+    ASSERT_TRUE(program.started());
+    sleepMs(500);
+    for (const Sample& s : kSamples) skinned.push_back(pixelAt(quietSpot(program.unit(s.id)).x, quietSpot(program.unit(s.id)).y));
+  }
+  const std::wstring other = newTempFolder();
+  writeAll(other + L"\\SkinH_EL.dll", "");  // a kit that cannot load: no skin
+  {
+    Program program(other);
+    ASSERT_TRUE(program.started());
+    sleepMs(500);
+    for (const Sample& s : kSamples) plain.push_back(pixelAt(quietSpot(program.unit(s.id)).x, quietSpot(program.unit(s.id)).y));
+  }
+  for (std::size_t i = 0; i < std::size(kSamples); ++i) {
+    const COLORREF expected = themeColour(kSamples[i].section, kSamples[i].key);
+    ASSERT_NE(expected, CLR_INVALID) << kSamples[i].what;
+    EXPECT_EQ(skinned[i], expected) << kSamples[i].what << " shows the theme's colour";
+    EXPECT_NE(plain[i], expected) << kSamples[i].what << " differs without the skin";
+  }
+}
+
+}  // namespace
