@@ -244,10 +244,15 @@ void Win32Runtime::createUnit(const layout::Unit& unit) {
       }
       break;
     }
-    case Kind::statusBar:
+    case Kind::statusBar: {
+      // Parts first: a text for a part that does not exist yet is dropped.
+      int edges[2] = {scale(layout::kStatusPanelWidths[0]),
+                      scale(layout::kStatusPanelWidths[0] + layout::kStatusPanelWidths[1])};
+      SendMessageW(w, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges));
       for (int i = 0; i < 2; ++i)
         SendMessageW(w, SB_SETTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(layout::kStatusPanelTexts[i]));
       break;
+    }
     default: break;
   }
 }
