@@ -35,6 +35,25 @@ suite() {
 
 suite unit ctest --preset host --output-on-failure
 
+# The same unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+echo "== build: host-asan"
+if cmake --preset host-asan >build/configure-host-asan.log 2>&1 && cmake --build --preset host-asan; then
+  suite unit-asan ctest --preset host-asan --output-on-failure
+else
+  cat build/configure-host-asan.log; summary+=("unit-asan: build failed"); failed=$((failed + 1)); status=1
+fi
+
+# Bounded fuzzing of the parsers that take outside input.
+suite fuzz bash scripts/fuzz.sh
+
+# A second compiler: the program and the kit also build with clang.
+echo "== build: win32-clang"
+if cmake --preset win32-clang >build/configure-win32-clang.log 2>&1 && cmake --build --preset win32-clang; then
+  summary+=("win32-clang: program and kit built")
+else
+  cat build/configure-win32-clang.log; summary+=("win32-clang: build failed"); failed=$((failed + 1)); status=1
+fi
+
 if [ "$PELK_WINE_ARCH" = win64 ]; then
   echo "note: this kernel cannot run 32-bit code; the end-to-end tests run the 64-bit build of the same sources under 64-bit Wine"
 fi

@@ -54,13 +54,7 @@ void Win32Runtime::setBorderStyle(Role box, int style) {
   HWND w = unitWindow(box);
   if (!w) return;
   const auto ex = static_cast<DWORD>(GetWindowLongPtrW(w, GWL_EXSTYLE));
-  DWORD wanted = ex & ~static_cast<DWORD>(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME);
-  switch (style) {
-    case 1: wanted |= WS_EX_CLIENTEDGE; break;
-    case 2: wanted |= WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME; break;
-    case 3: wanted |= WS_EX_STATICEDGE; break;
-    default: break;
-  }
+  const DWORD wanted = (ex & ~kBorderExStyles) | borderExStyle(style);
   if (wanted == ex) return;
   SetWindowLongPtrW(w, GWL_EXSTYLE, static_cast<LONG_PTR>(wanted));
   SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);

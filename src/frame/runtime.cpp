@@ -35,7 +35,9 @@ UINT dpiOf(HWND hwnd) {
   return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
-DWORD exStyleForBorder(int style) {
+}  // namespace
+
+DWORD borderExStyle(int style) {
   switch (style) {
     case 1: return WS_EX_CLIENTEDGE;
     case 2: return WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
@@ -43,10 +45,6 @@ DWORD exStyleForBorder(int style) {
     default: return 0;
   }
 }
-
-constexpr DWORD kBorderExStyles = WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
-
-}  // namespace
 
 Win32Runtime::Win32Runtime(HINSTANCE instance) : instance_(instance) {}
 
@@ -182,7 +180,7 @@ void Win32Runtime::createUnit(const layout::Unit& unit) {
       if (unit.flags & layout::kMultiLine) style |= ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
       if (unit.flags & layout::kUpperCase) style |= ES_UPPERCASE;
       if (unit.flags & layout::kNumberOnly) style |= ES_NUMBER;
-      exStyle |= exStyleForBorder(unit.borderStyle);
+      exStyle |= borderExStyle(unit.borderStyle);
       break;
     case Kind::label:
       style |= SS_NOPREFIX | ((unit.flags & layout::kWordWrap) ? SS_LEFT : SS_LEFTNOWORDWRAP);

@@ -16,6 +16,11 @@
 
 namespace pelk {
 
+// Extended styles for an edit box's border style: 1 sunken, 2 raised,
+// 3 shallow sunken, anything else none.
+DWORD borderExStyle(int style);
+inline constexpr DWORD kBorderExStyles = WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
+
 // Messages the main window posts or receives by design.
 inline constexpr UINT kTrayMessage = WM_APP + 1;
 
