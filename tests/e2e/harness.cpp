@@ -2,6 +2,7 @@
 #include "harness.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "frame/unit_ids.h"
@@ -66,6 +67,7 @@ DWORD WINAPI Recorder::threadMain(void* p) {
     if (msg.hwnd == self->hwnd_ && isKeyMessage(msg.message)) {
       EnterCriticalSection(&self->lock_);
       self->entries_.push_back({msg.message, msg.wParam, msg.lParam, self->now()});
+      if (msg.message == WM_KEYDOWN) ++self->keyDownCount_;
       LeaveCriticalSection(&self->lock_);
       continue;
     }
@@ -117,14 +119,22 @@ std::size_t Recorder::keyUpCount() const {
   return n;
 }
 
+std::size_t Recorder::keyDownCount() const {
+  EnterCriticalSection(&lock_);
+  const std::size_t n = keyDownCount_;
+  LeaveCriticalSection(&lock_);
+  return n;
+}
+
 void Recorder::clear() {
   EnterCriticalSection(&lock_);
   entries_.clear();
+  keyDownCount_ = 0;
   LeaveCriticalSection(&lock_);
 }
 
 bool Recorder::waitForKeyDowns(std::size_t count, DWORD timeoutMs) const {
-  return waitUntil([&] { return keyDowns().size() >= count; }, timeoutMs);
+  return waitUntil([&] { return keyDownCount() >= count; }, timeoutMs);
 }
 
 void Recorder::print(const char* label) const {
@@ -160,13 +170,15 @@ std::wstring newTempFolder() {
   }
 }
 
-Program::Program(std::wstring folder) : folder_(folder.empty() ? newTempFolder() : std::move(folder)) {
+Program::Program(std::wstring folder, std::wstring workingDirectory)
+    : folder_(folder.empty() ? newTempFolder() : std::move(folder)) {
+  if (workingDirectory.empty()) workingDirectory = folder_;
   const std::wstring exe = folder_ + L"\\PelkAssist.exe";
   CopyFileW(programPath().c_str(), exe.c_str(), FALSE);
   STARTUPINFOW si{};
   si.cb = sizeof(si);
   std::wstring cmd = L"\"" + exe + L"\"";
-  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si, &pi_)) {
+  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, workingDirectory.c_str(), &si, &pi_)) {
     std::printf("could not start the program: error %lu\n", GetLastError());
     return;
   }
@@ -199,23 +211,41 @@ Program::~Program() {
   }
 }
 
+namespace {
+
+struct ChildSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK findChildById(HWND w, LPARAM lp) {
+  auto* search = reinterpret_cast<ChildSearch*>(lp);
+  if (GetDlgCtrlID(w) != search->id) return TRUE;
+  search->found = w;
+  return FALSE;
+}
+
+struct DialogSearch {
+  DWORD pid;
+  bool found;
+};
+
+BOOL CALLBACK findDialog(HWND w, LPARAM lp) {
+  auto* search = reinterpret_cast<DialogSearch*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  wchar_t cls[32] = {};
+  GetClassNameW(w, cls, 32);
+  if (pid == search->pid && lstrcmpW(cls, L"#32770") == 0 && IsWindowVisible(w)) search->found = true;
+  return TRUE;
+}
+
+}  // namespace
+
 HWND Program::unit(int id) const {
-  struct Search {
-    int id;
-    HWND found;
-  } s{id, nullptr};
-  EnumChildWindows(
-      main_,
-      [](HWND w, LPARAM lp) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(lp);
-        if (GetDlgCtrlID(w) == search->id) {
-          search->found = w;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&s));
-  return s.found;
+  ChildSearch search{id, nullptr};
+  EnumChildWindows(main_, findChildById, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 DWORD Program::waitForExit(DWORD timeoutMs) {
@@ -225,25 +255,35 @@ DWORD Program::waitForExit(DWORD timeoutMs) {
   return code;
 }
 
+bool Program::responsive(DWORD timeoutMs) const {
+  DWORD_PTR result = 0;
+  return main_ && SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, timeoutMs, &result) != 0;
+}
+
+void copyToClipboard(const std::wstring& text) {
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!memory) return;
+  std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+  GlobalUnlock(memory);
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (OpenClipboard(nullptr)) {
+      EmptyClipboard();
+      if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+      CloseClipboard();
+      return;
+    }
+    sleepMs(20);
+  }
+  GlobalFree(memory);
+}
+
 bool Program::running() const { return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
 
 bool Program::hasDialog() const {
-  struct Search {
-    DWORD pid;
-    bool found;
-  } s{pi_.dwProcessId, false};
-  EnumWindows(
-      [](HWND w, LPARAM lp) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(lp);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        wchar_t cls[32] = {};
-        GetClassNameW(w, cls, 32);
-        if (pid == search->pid && lstrcmpW(cls, L"#32770") == 0 && IsWindowVisible(w)) search->found = true;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&s));
-  return s.found;
+  DialogSearch search{pi_.dwProcessId, false};
+  EnumWindows(findDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 std::wstring textOf(HWND w) {

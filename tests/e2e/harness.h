@@ -11,6 +11,9 @@
 
 namespace e2e {
 
+// Puts text on the clipboard, as a user's copy would.
+void copyToClipboard(const std::wstring& text);
+
 // A recorder window on its own thread: logs every key message it receives.
 class Recorder {
  public:
@@ -34,6 +37,7 @@ class Recorder {
   std::vector<Entry> entries() const;
   std::vector<Entry> keyDowns() const;
   std::size_t keyUpCount() const;
+  std::size_t keyDownCount() const;
   void clear();
   // Waits until at least `count` key-downs have arrived; false on time-out.
   bool waitForKeyDowns(std::size_t count, DWORD timeoutMs) const;
@@ -54,13 +58,15 @@ class Recorder {
   LARGE_INTEGER start_{}, frequency_{};
   mutable CRITICAL_SECTION lock_;
   std::vector<Entry> entries_;
+  std::size_t keyDownCount_ = 0;
 };
 
 // The program, started from a fresh copy in a folder of its own.
 class Program {
  public:
   // `folder` empty: a new temporary folder.
-  explicit Program(std::wstring folder = L"");
+  // `folder` empty: a new temporary folder. `workingDirectory` empty: the folder.
+  explicit Program(std::wstring folder = L"", std::wstring workingDirectory = L"");
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -69,6 +75,9 @@ class Program {
   HWND main() const { return main_; }
   HWND unit(int id) const;
   DWORD pid() const { return pi_.dwProcessId; }
+  HANDLE process() const { return pi_.hProcess; }
+  // Whether the main window answers a message within `timeoutMs`.
+  bool responsive(DWORD timeoutMs = 2000) const;
   const std::wstring& folder() const { return folder_; }
 
   // Waits for the process to end; its exit code, or STILL_ACTIVE on time-out.

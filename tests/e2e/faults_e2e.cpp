@@ -1,0 +1,242 @@
+// Bad input and faults, end to end: each case has a safe outcome, and the
+// program keeps working afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "frame/unit_ids.h"
+#include "harness.h"
+
+namespace {
+
+using namespace e2e;
+namespace ids = pelk::ids;
+
+std::wstring besideTests(const wchar_t* name) {
+  const std::wstring program = programPath();
+  return program.substr(0, program.find_last_of(L"\\/") + 1) + name;
+}
+
+bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void selectAllIn(HWND edit) {
+  DWORD_PTR r = 0;
+  SendMessageTimeoutW(edit, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 2000, &r);
+}
+
+// Pastes with Ctrl+V into the focused edit box, as a user would.
+void pasteInto(HWND edit, const std::wstring& text) {
+  copyToClipboard(text);
+  click(edit);
+  selectAllIn(edit);
+  pressChord(VK_CONTROL, 'V');
+  sleepMs(100);
+}
+
+class Faults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program.started());
+    setText(program.unit(ids::kTargetBox), recorder.reference());
+  }
+  void TearDown() override { recorder.print(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+
+  // A child process with a window of its own to aim at.
+  struct Notepad {
+    PROCESS_INFORMATION pi{};
+    HWND window = nullptr;
+    Notepad() {
+      STARTUPINFOW si{};
+      si.cb = sizeof(si);
+      wchar_t cmd[] = L"notepad.exe";
+      if (!CreateProcessW(nullptr, cmd, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
+      WaitForInputIdle(pi.hProcess, 10000);
+      waitUntil(
+          [&] {
+            HWND w = nullptr;
+            while ((w = FindWindowExW(nullptr, w, L"Notepad", nullptr)) != nullptr) {
+              DWORD owner = 0;
+              GetWindowThreadProcessId(w, &owner);
+              if (owner == pi.dwProcessId) {
+                window = w;
+                return true;
+              }
+            }
+            return false;
+          },
+          10000);
+    }
+    ~Notepad() {
+      if (pi.hProcess) {
+        TerminateProcess(pi.hProcess, 0);
+        WaitForSingleObject(pi.hProcess, 5000);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+      }
+    }
+    std::wstring reference() const {
+      return std::to_wstring(static_cast<std::int32_t>(reinterpret_cast<UINT_PTR>(window))) + L"|notepad";
+    }
+  };
+
+  Recorder recorder;
+  Program program;
+};
+
+TEST_F(Faults, SpeedTextsPastedPastTheNumberFilterGiveOnePassAndNoCrash) {
+  struct Case {
+    const wchar_t* text;
+  };
+  // None of these is a usable interval: each Start runs its one pass and the
+  // key timer never ticks (0 stops it; a negative interval is clamped by the
+  // system to about 24.8 days).
+  const Case cases[] = {{L"-5"}, {L"1e999"}, {L"abc"}, {L"99999999999999999999"}};
+  HWND speed = program.unit(ids::kSpeedBox);
+  click(program.unit(ids::kModifyTime));
+  for (const Case& c : cases) {
+    recorder.clear();
+    pasteInto(speed, c.text);
+    if (textOf(speed) != c.text) setText(speed, c.text);  // the filter refused the paste: type it in by other means
+    ASSERT_EQ(textOf(speed), c.text);
+    click(program.unit(ids::kStart));
+    ASSERT_TRUE(recorder.waitForKeyDowns(1, 2000)) << "Start runs its pass for " << std::string(c.text, c.text + wcslen(c.text));
+    sleepMs(1500);
+    EXPECT_EQ(recorder.keyDowns().size(), 1u) << "no tick follows";
+    EXPECT_TRUE(program.responsive());
+  }
+  EXPECT_FALSE(program.hasDialog());
+}
+
+// Each posted message costs a round trip to the Wine server, so a full
+// megabyte takes minutes here: the test command pastes 200,000 keys, and
+// scripts/soak.sh runs the full megabyte (PELK_BIG_KEYBOX=1000000).
+std::size_t bigKeyBoxSize() {
+  wchar_t value[32] = {};
+  if (GetEnvironmentVariableW(L"PELK_BIG_KEYBOX", value, 32) > 0) return std::wcstoul(value, nullptr, 10);
+  return 200000;
+}
+
+TEST_F(Faults, AHugeKeyBoxPastedInIsPostedWholeAndTheWindowStaysResponsive) {
+  HWND speed = program.unit(ids::kSpeedBox);
+  click(program.unit(ids::kModifyTime));
+  pasteInto(speed, L"0");  // one pass only
+  const std::size_t size = bigKeyBoxSize();
+  std::wstring keys(size, L'A');
+  for (std::size_t i = 0; i < size; i += 7) keys[i] = L'1';
+  HWND keyBox = program.unit(ids::kKeyBox);
+  const double t0 = recorder.now();
+  pasteInto(keyBox, keys);
+  ASSERT_EQ(textOf(keyBox).size(), size) << "the whole list is taken in";
+  const double t1 = recorder.now();
+  click(program.unit(ids::kStart));
+  ASSERT_TRUE(recorder.waitForKeyDowns(size, static_cast<DWORD>(size / 2 + 30000))) << "got " << recorder.keyDownCount();
+  std::printf("[timing] paste %.0f ms, pass delivered in %.0f ms\n", t1 - t0, recorder.now() - t1);
+  const auto downs = recorder.keyDowns();
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < size; ++i)
+    if (downs[i].wParam != static_cast<WPARAM>(keys[i])) ++wrong;
+  EXPECT_EQ(wrong, 0u) << "every key in order";
+  EXPECT_TRUE(program.responsive(5000));
+  recorder.clear();  // keep the log short
+}
+
+TEST_F(Faults, ATargetClosedAfterTheCaptureFailsSilentlyAndTheTimerGoesOn) {
+  auto doomed = std::make_unique<Recorder>(L"Doomed", RECT{1080, 420, 1260, 600});
+  setText(program.unit(ids::kTargetBox), doomed->reference());
+  HWND speed = program.unit(ids::kSpeedBox);
+  click(program.unit(ids::kModifyTime));
+  pasteInto(speed, L"100");
+  click(program.unit(ids::kStart));
+  ASSERT_TRUE(doomed->waitForKeyDowns(2, 2000));
+  doomed.reset();  // the target window goes away
+  sleepMs(800);
+  EXPECT_TRUE(program.running());
+  EXPECT_TRUE(program.responsive());
+  EXPECT_FALSE(program.hasDialog());
+  // Still ticking: a new target gets keys without a restart.
+  setText(program.unit(ids::kTargetBox), recorder.reference());
+  EXPECT_TRUE(recorder.waitForKeyDowns(2, 2000));
+  click(program.unit(ids::kStop));
+}
+
+TEST_F(Faults, AHungTargetNeverBlocksAPass) {
+  Notepad target;
+  ASSERT_TRUE(target.window) << "notepad started";
+  ASSERT_NE(SuspendThread(target.pi.hThread), static_cast<DWORD>(-1));
+  setText(program.unit(ids::kTargetBox), target.reference());
+  HWND speed = program.unit(ids::kSpeedBox);
+  click(program.unit(ids::kModifyTime));
+  pasteInto(speed, L"10");
+  click(program.unit(ids::kStart));
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_TRUE(program.responsive(1000)) << "the window answers while posting to a hung target";
+    sleepMs(100);
+  }
+  click(program.unit(ids::kStop));
+  ResumeThread(target.pi.hThread);
+  EXPECT_TRUE(program.running());
+}
+
+TEST_F(Faults, ATargetProcessThatExitsChangesNothing) {
+  auto target = std::make_unique<Notepad>();
+  ASSERT_TRUE(target->window);
+  setText(program.unit(ids::kTargetBox), target->reference());
+  HWND speed = program.unit(ids::kSpeedBox);
+  click(program.unit(ids::kModifyTime));
+  pasteInto(speed, L"50");
+  click(program.unit(ids::kStart));
+  sleepMs(300);
+  target.reset();  // the target process ends
+  sleepMs(800);
+  EXPECT_TRUE(program.running());
+  EXPECT_TRUE(program.responsive());
+  EXPECT_FALSE(program.hasDialog());
+  click(program.unit(ids::kStop));
+}
+
+// Safe loading: the kit is loaded from the program's own folder by full path
+// only, so a library of that name elsewhere (here: the current directory) is
+// never picked up, and a look-alike without the export is skipped.
+TEST(KitLoading, APlantedLibraryInTheCurrentDirectoryIsNeverLoaded) {
+  const std::wstring programFolder = newTempFolder();
+  const std::wstring current = newTempFolder();
+  // The program's folder has no usable kit: the name is taken by a folder, so
+  // the carried kit cannot be written there either.
+  ASSERT_TRUE(CreateDirectoryW((programFolder + L"\\SkinH_EL.dll").c_str(), nullptr));
+  ASSERT_TRUE(CopyFileW(besideTests(L"planted_kit.dll").c_str(), (current + L"\\SkinH_EL.dll").c_str(), FALSE));
+  Recorder recorder;
+  {
+    Program program(programFolder, current);
+    ASSERT_TRUE(program.started());
+    setText(program.unit(ids::kTargetBox), recorder.reference());
+    click(program.unit(ids::kStart));
+    EXPECT_TRUE(recorder.waitForKeyDowns(1, 2000)) << "runs unskinned, everything else works";
+    click(program.unit(ids::kStop));
+  }
+  EXPECT_FALSE(exists(current + L"\\planted-kit-was-loaded.txt")) << "the planted library was loaded";
+}
+
+TEST(KitLoading, AKitWithoutTheExportIsSkippedAndLeftInPlace) {
+  const std::wstring folder = newTempFolder();
+  const std::wstring kit = folder + L"\\SkinH_EL.dll";
+  ASSERT_TRUE(CopyFileW(besideTests(L"planted_kit.dll").c_str(), kit.c_str(), FALSE));
+  WIN32_FILE_ATTRIBUTE_DATA before{};
+  GetFileAttributesExW(kit.c_str(), GetFileExInfoStandard, &before);
+  Recorder recorder;
+  {
+    Program program(folder);
+    ASSERT_TRUE(program.started());
+    setText(program.unit(ids::kTargetBox), recorder.reference());
+    click(program.unit(ids::kStart));
+    EXPECT_TRUE(recorder.waitForKeyDowns(1, 2000));
+    click(program.unit(ids::kStop));
+    EXPECT_FALSE(program.hasDialog());
+  }
+  WIN32_FILE_ATTRIBUTE_DATA after{};
+  GetFileAttributesExW(kit.c_str(), GetFileExInfoStandard, &after);
+  EXPECT_EQ(CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime), 0) << "left as found";
+  EXPECT_EQ(before.nFileSizeLow, after.nFileSizeLow);
+}
+
+}  // namespace
