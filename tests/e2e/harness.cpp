@@ -199,22 +199,45 @@ Program::~Program() {
   }
 }
 
+namespace {
+
+// Window enumeration callbacks. Named functions, not lambdas: a lambda's
+// function pointer has the default calling convention, and on 32-bit x86
+// WNDENUMPROC must be __stdcall.
+struct UnitSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK findUnitProc(HWND w, LPARAM lp) {
+  auto* search = reinterpret_cast<UnitSearch*>(lp);
+  if (GetDlgCtrlID(w) == search->id) {
+    search->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+struct DialogSearch {
+  DWORD pid;
+  bool found;
+};
+
+BOOL CALLBACK findDialogProc(HWND w, LPARAM lp) {
+  auto* search = reinterpret_cast<DialogSearch*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  wchar_t cls[32] = {};
+  GetClassNameW(w, cls, 32);
+  if (pid == search->pid && lstrcmpW(cls, L"#32770") == 0 && IsWindowVisible(w)) search->found = true;
+  return TRUE;
+}
+
+}  // namespace
+
 HWND Program::unit(int id) const {
-  struct Search {
-    int id;
-    HWND found;
-  } s{id, nullptr};
-  EnumChildWindows(
-      main_,
-      [](HWND w, LPARAM lp) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(lp);
-        if (GetDlgCtrlID(w) == search->id) {
-          search->found = w;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&s));
+  UnitSearch s{id, nullptr};
+  EnumChildWindows(main_, findUnitProc, reinterpret_cast<LPARAM>(&s));
   return s.found;
 }
 
@@ -228,21 +251,8 @@ DWORD Program::waitForExit(DWORD timeoutMs) {
 bool Program::running() const { return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
 
 bool Program::hasDialog() const {
-  struct Search {
-    DWORD pid;
-    bool found;
-  } s{pi_.dwProcessId, false};
-  EnumWindows(
-      [](HWND w, LPARAM lp) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(lp);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        wchar_t cls[32] = {};
-        GetClassNameW(w, cls, 32);
-        if (pid == search->pid && lstrcmpW(cls, L"#32770") == 0 && IsWindowVisible(w)) search->found = true;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&s));
+  DialogSearch s{pi_.dwProcessId, false};
+  EnumWindows(findDialogProc, reinterpret_cast<LPARAM>(&s));
   return s.found;
 }
 
