@@ -36,17 +36,27 @@ fi
 export PELK_WINE PELK_PRESET
 
 # Starts Xvfb when there is no display; PELK_XVFB_PID is set when we did.
+# The screen is large enough for the main window at 144 DPI (about
+# 1510 x 1160), which the end-to-end tests show there. Other sessions on the
+# same machine may run displays of their own: only a number that is free (no
+# socket, no lock) is taken, and the Xvfb started here must be the one that
+# answers.
 pelk_ensure_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
-  local n
-  for n in 97 98 99 100 101; do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then break; fi
+  local n i
+  for n in $(seq 97 160); do
+    if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
+    Xvfb ":$n" -screen 0 1920x1440x24 -nolisten tcp >/dev/null 2>&1 &
+    PELK_XVFB_PID=$!
+    export DISPLAY=":$n"
+    for i in $(seq 1 50); do
+      if ! kill -0 "$PELK_XVFB_PID" 2>/dev/null; then break; fi  # lost the race for :$n
+      if xdpyinfo >/dev/null 2>&1; then return 0; fi
+      sleep 0.1
+    done
+    kill "$PELK_XVFB_PID" 2>/dev/null || true
+    unset PELK_XVFB_PID DISPLAY
   done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  PELK_XVFB_PID=$!
-  export DISPLAY=":$n"
-  local i
-  for i in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
   echo "wine-env: Xvfb did not start" >&2
   return 1
 }
@@ -54,6 +64,7 @@ pelk_ensure_display() {
 # Creates the prefix once: windows drawn by Wine itself (no 2 s hide delay
 # without a window manager), Song and Kai faces mapped to installed CJK fonts.
 pelk_ensure_prefix() {
+  pelk_prefix_fonts
   if [ -f "$WINEPREFIX/.pelk-ready" ]; then return 0; fi
   mkdir -p "$(dirname "$WINEPREFIX")"
   "$PELK_WINE" wineboot -i >/dev/null 2>&1 || true
@@ -64,5 +75,19 @@ pelk_ensure_prefix() {
   "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'KaiTi_GB2312' /d 'AR PL UKai CN' /f >/dev/null 2>&1
   "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
   "$PELK_WINE" wineserver -w 2>/dev/null || "$(dirname "$PELK_WINE")/wineserver" -w
+  pelk_prefix_fonts
   touch "$WINEPREFIX/.pelk-ready"
+}
+
+# Wine draws the caption buttons with glyphs of its own Marlett font (from
+# fonts-wine); Debian's Wine only finds it in the prefix's Fonts folder.
+# Without it the buttons show letters. Checked on every run, so a prefix made
+# before fonts-wine was installed gets it too.
+pelk_prefix_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts" f
+  [ -d "$fonts" ] || return 0
+  for f in /usr/share/wine/fonts/marlett.ttf; do
+    [ -f "$f" ] && [ ! -e "$fonts/$(basename "$f")" ] && cp "$f" "$fonts/"
+  done
+  return 0
 }
