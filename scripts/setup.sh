@@ -13,7 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   liblzma-dev lzma-dev xz-utils
   xvfb xdotool x11-utils imagemagick
-  locales fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai
+  locales fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai fonts-wine
   python3 attr
   wine wine64 wine32:i386
 )

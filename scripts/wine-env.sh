@@ -37,7 +37,11 @@ export PELK_WINE PELK_PRESET
 
 # Starts Xvfb when there is no display; PELK_XVFB_PID is set when we did.
 # The display is remembered beside the prefix, so every Wine process of one
-# build (the tray, the program, the tests) shares the same screen.
+# build (the tray, the program, the tests) shares the same screen. The screen
+# is large enough for the main window at 144 DPI (about 1510 x 1160), which the
+# end-to-end tests show there. Other sessions on the same machine may run
+# displays of their own: only a number that is free (no socket, no lock) is
+# taken, and the Xvfb started here must be the one that answers.
 pelk_ensure_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
   local memo="$PELK_BUILD/.xvfb-display-$PELK_WINE_ARCH"
@@ -45,21 +49,23 @@ pelk_ensure_display() {
     export DISPLAY=$(cat "$memo")
     return 0
   fi
-  local n
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then break; fi
-  done
-  setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 < /dev/null &
-  PELK_XVFB_PID=$!
-  export DISPLAY=":$n"
-  local i
-  for i in $(seq 1 50); do
-    if xdpyinfo >/dev/null 2>&1; then
-      mkdir -p "$PELK_BUILD"
-      echo "$DISPLAY" > "$memo"
-      return 0
-    fi
-    sleep 0.1
+  local n i
+  for n in $(seq 97 160); do
+    if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
+    setsid Xvfb ":$n" -screen 0 1920x1440x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    PELK_XVFB_PID=$!
+    export DISPLAY=":$n"
+    for i in $(seq 1 50); do
+      if ! kill -0 "$PELK_XVFB_PID" 2>/dev/null; then break; fi  # lost the race for :$n
+      if xdpyinfo >/dev/null 2>&1; then
+        mkdir -p "$PELK_BUILD"
+        echo "$DISPLAY" > "$memo"
+        return 0
+      fi
+      sleep 0.1
+    done
+    kill "$PELK_XVFB_PID" 2>/dev/null || true
+    unset PELK_XVFB_PID DISPLAY
   done
   echo "wine-env: Xvfb did not start" >&2
   return 1
@@ -74,6 +80,7 @@ pelk_ensure_prefix() {
   server="$(dirname "$PELK_WINE")/wineserver"
   [ -x "$server" ] || server=wineserver
   "$server" -p60 </dev/null >/dev/null 2>&1 || true
+  pelk_prefix_fonts
   if [ -f "$WINEPREFIX/.pelk-ready" ]; then return 0; fi
   mkdir -p "$(dirname "$WINEPREFIX")"
   "$PELK_WINE" wineboot -i >/dev/null 2>&1 || true
@@ -84,5 +91,19 @@ pelk_ensure_prefix() {
   "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'KaiTi_GB2312' /d 'AR PL UKai CN' /f >/dev/null 2>&1
   "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
   "$PELK_WINE" wineserver -w 2>/dev/null || "$(dirname "$PELK_WINE")/wineserver" -w
+  pelk_prefix_fonts
   touch "$WINEPREFIX/.pelk-ready"
+}
+
+# Wine draws the caption buttons with glyphs of its own Marlett font (from
+# fonts-wine); Debian's Wine only finds it in the prefix's Fonts folder.
+# Without it the buttons show letters. Checked on every run, so a prefix made
+# before fonts-wine was installed gets it too.
+pelk_prefix_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts" f
+  [ -d "$fonts" ] || return 0
+  for f in /usr/share/wine/fonts/marlett.ttf; do
+    [ -f "$f" ] && [ ! -e "$fonts/$(basename "$f")" ] && cp "$f" "$fonts/"
+  done
+  return 0
 }

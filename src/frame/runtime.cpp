@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
 
 #include "frame/menu_layout.h"
 #include "frame/resource_ids.h"
@@ -33,6 +34,19 @@ UINT dpiOf(HWND hwnd) {
   const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
   ReleaseDC(nullptr, dc);
   return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+// The outer size that gives the main window a client area of `width` x
+// `height` at `dpi`. AdjustWindowRectExForDpi (Windows 10 1607 on) measures
+// the caption, frame and menu bar at the window's own DPI; before it, the
+// system metrics are the only ones there are.
+SIZE outerSizeFor(int width, int height, DWORD style, UINT dpi) {
+  using Fn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto fn = reinterpret_cast<Fn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  RECT outer{0, 0, width, height};
+  if (!fn || !fn(&outer, style, TRUE, 0, dpi)) AdjustWindowRectEx(&outer, style, TRUE, 0);
+  return {outer.right - outer.left, outer.bottom - outer.top};
 }
 
 }  // namespace
@@ -92,10 +106,7 @@ bool Win32Runtime::createMainWindow() {
                           layout::kWindowTop, 100, 100, nullptr, buildMenu(), instance_, this);
   if (!hwnd_) return false;
   dpi_ = dpiOf(hwnd_);
-  RECT outer{0, 0, scale(layout::kClientWidth), scale(layout::kClientHeight)};
-  AdjustWindowRectEx(&outer, windowStyle(), TRUE, 0);
-  SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  fitClientArea(nullptr);
 
   createFonts();
   createUnits();
@@ -103,6 +114,23 @@ bool Win32Runtime::createMainWindow() {
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   UpdateWindow(hwnd_);
   return true;
+}
+
+void Win32Runtime::fitClientArea(const POINT* topLeft) {
+  const int width = scale(layout::kClientWidth), height = scale(layout::kClientHeight);
+  const SIZE outer = outerSizeFor(width, height, windowStyle(), dpi_);
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (topLeft ? 0 : SWP_NOMOVE);
+  SetWindowPos(hwnd_, nullptr, topLeft ? topLeft->x : 0, topLeft ? topLeft->y : 0, outer.cx, outer.cy, flags);
+  // The computed frame can still miss by a few pixels: a menu bar that wraps,
+  // or a system that draws its frame at another DPI than the one asked for.
+  // The client area is what the layout is drawn in, so it must come out exact.
+  RECT client{}, window{};
+  GetClientRect(hwnd_, &client);
+  GetWindowRect(hwnd_, &window);
+  const int dx = width - client.right, dy = height - client.bottom;
+  if (dx != 0 || dy != 0)
+    SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left + dx, window.bottom - window.top + dy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HMENU Win32Runtime::buildMenu() {
@@ -119,6 +147,9 @@ HMENU Win32Runtime::buildMenu() {
 }
 
 void Win32Runtime::createFonts() {
+  // New fonts are made before the old ones go: a unit must never be left
+  // holding a deleted font, even between two messages.
+  win::UniqueFont standard, crosshair, refresh;
   auto make = [this](const wchar_t* face, int height, int weight, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
                      BYTE pitchAndFamily) {
     LOGFONTW lf{};
@@ -132,13 +163,37 @@ void Win32Runtime::createFonts() {
     lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
     return win::UniqueFont(CreateFontIndirectW(&lf));
   };
-  // One default font for every unit: 9-point 宋体, the face the layout's
-  // pixel sizes were drawn for.
-  standardFont_ = make(L"宋体", 12, FW_NORMAL, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE);
-  crosshairFont_ = make(L"宋体", 48, FW_NORMAL, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH);
-  refreshFont_ = make(L"楷体_GB2312", 21, FW_BOLD, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY,
-                      FF_MODERN | FIXED_PITCH);
+  // The default font, the same for every unit of every kind (buttons,
+  // labels, edit boxes, group boxes, tabs, the combo box, the status bar):
+  // 9-point 宋体, -12 pixels at 96 DPI, GB2312. Every rectangle in the layout
+  // table was sized around this face and size, so that one-line captions fit
+  // their units and the wrapped labels break where they should; the GB2312
+  // character set makes the font mapper pick a face with the Chinese
+  // glyphs (under Wine, the replacement the prefix maps 宋体 to). The system's
+  // dialog font would be a different width and height per system and
+  // language, and the fixed layout would clip or misalign its texts.
+  standard = make(L"宋体", 12, FW_NORMAL, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                  DEFAULT_PITCH | FF_DONTCARE);
+  // Two buttons have fonts of their own: the crosshair's "＋" fills its small
+  // button, and 刷新游戏 stands one bold character per line.
+  crosshair = make(L"宋体", 48, FW_NORMAL, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH);
+  refresh = make(L"楷体_GB2312", 21, FW_BOLD, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY,
+                 FF_MODERN | FIXED_PITCH);
+  win::UniqueFont oldStandard = std::exchange(standardFont_, std::move(standard));
+  win::UniqueFont oldCrosshair = std::exchange(crosshairFont_, std::move(crosshair));
+  win::UniqueFont oldRefresh = std::exchange(refreshFont_, std::move(refresh));
+  for (std::size_t i = 0; i < unitCount_; ++i)
+    if (const layout::Unit* unit = layout::findUnit(idOf_[i]))
+      SendMessageW(idWindows_[i], WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(*unit)), TRUE);
+}  // the old fonts are deleted here, after every unit has let go of them
+
+HFONT Win32Runtime::fontFor(const layout::Unit& unit) const {
+  switch (unit.font) {
+    case layout::FontId::crosshair: return crosshairFont_.get();
+    case layout::FontId::refreshGame: return refreshFont_.get();
+    case layout::FontId::standard: break;
+  }
+  return standardFont_.get();
 }
 
 void Win32Runtime::createUnits() {
@@ -183,7 +238,11 @@ void Win32Runtime::createUnit(const layout::Unit& unit) {
       exStyle |= borderExStyle(unit.borderStyle);
       break;
     case Kind::label:
-      style |= SS_NOPREFIX | ((unit.flags & layout::kWordWrap) ? SS_LEFT : SS_LEFTNOWORDWRAP);
+      // A one-line label stands in the middle of its height, level with the
+      // edit box or combo box beside it; the overlapping rectangles of the
+      // speed row (标签7, the speed box, 标签2, then 标签3 just under the
+      // box) only line up that way. Wrapped labels start at the top.
+      style |= SS_NOPREFIX | ((unit.flags & layout::kWordWrap) ? SS_LEFT : SS_LEFTNOWORDWRAP | SS_CENTERIMAGE);
       break;
     case Kind::comboBox:
       cls = WC_COMBOBOXW;
@@ -207,10 +266,7 @@ void Win32Runtime::createUnit(const layout::Unit& unit) {
   }
   if (unit.role != Role::count) roleWindows_[static_cast<std::size_t>(unit.role)] = w;
 
-  HFONT font = unit.font == layout::FontId::crosshair     ? crosshairFont_.get()
-               : unit.font == layout::FontId::refreshGame ? refreshFont_.get()
-                                                          : standardFont_.get();
-  SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(unit)), FALSE);
 
   switch (unit.kind) {
     case Kind::button: SetWindowSubclass(w, buttonProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this)); break;
@@ -242,15 +298,12 @@ void Win32Runtime::createUnit(const layout::Unit& unit) {
       }
       break;
     }
-    case Kind::statusBar: {
-      // Parts first: a text for a part that does not exist yet is dropped.
-      int edges[2] = {scale(layout::kStatusPanelWidths[0]),
-                      scale(layout::kStatusPanelWidths[0] + layout::kStatusPanelWidths[1])};
-      SendMessageW(w, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges));
+    case Kind::statusBar:
+      // A panel's text can only be set once the panel exists.
+      setStatusParts(w);
       for (int i = 0; i < 2; ++i)
         SendMessageW(w, SB_SETTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(layout::kStatusPanelTexts[i]));
       break;
-    }
     default: break;
   }
 }
@@ -265,10 +318,31 @@ void Win32Runtime::placeUnits() {
     if (unit->kind == layout::Kind::comboBox) height = scale(unit->height + 200);
     SetWindowPos(idWindows_[i], nullptr, scale(unit->x), scale(unit->y), scale(unit->width), height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    if (unit->kind == layout::Kind::statusBar) {
-      int edges[2] = {scale(layout::kStatusPanelWidths[0]), scale(layout::kStatusPanelWidths[0] + layout::kStatusPanelWidths[1])};
-      SendMessageW(idWindows_[i], SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges));
-    }
+    if (unit->kind == layout::Kind::comboBox) fitComboHeight(idWindows_[i], scale(unit->height));
+    if (unit->kind == layout::Kind::statusBar) setStatusParts(idWindows_[i]);
+  }
+}
+
+void Win32Runtime::setStatusParts(HWND bar) const {
+  int edges[2] = {scale(layout::kStatusPanelWidths[0]),
+                  scale(layout::kStatusPanelWidths[0] + layout::kStatusPanelWidths[1])};
+  SendMessageW(bar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges));
+}
+
+void Win32Runtime::fitComboHeight(HWND combo, int height) {
+  // A closed drop-down list is as tall as its selection field plus the
+  // frame; the field follows the font unless told otherwise. The field is
+  // set by what is missing, measured again, and set once more if needed:
+  // systems differ in what CB_GETITEMHEIGHT counts (Wine's answer is two
+  // pixels more than the value that gives it), so only the outcome is trusted.
+  LRESULT field = SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  for (int attempt = 0; attempt < 4 && field != CB_ERR; ++attempt) {
+    RECT r{};
+    GetWindowRect(combo, &r);
+    const int missing = height - (r.bottom - r.top);
+    if (missing == 0 || field + missing <= 0) return;
+    field += missing;
+    SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
   }
 }
 
@@ -325,6 +399,7 @@ LRESULT Win32Runtime::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN: return onControlColor(msg, wp, lp);
     case WM_DPICHANGED: onDpiChanged(HIWORD(wp), reinterpret_cast<const RECT*>(lp)); return 0;
     case WM_DESTROY:
@@ -365,24 +440,29 @@ LRESULT Win32Runtime::onControlColor(UINT msg, WPARAM wp, LPARAM lp) {
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
   }
+  if (unit && unit->kind == layout::Kind::editBox) {
+    // Black on white, enabled or not: a disabled edit box asks with
+    // WM_CTLCOLORSTATIC and would otherwise get the panel colour. The edit
+    // box itself greys the text of a disabled box.
+    HDC dc = reinterpret_cast<HDC>(wp);
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkColor(dc, RGB(255, 255, 255));
+    return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+  }
   return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
 void Win32Runtime::onDpiChanged(UINT dpi, const RECT* suggested) {
   dpi_ = dpi ? dpi : 96;
-  createFonts();
-  for (std::size_t i = 0; i < unitCount_; ++i) {
-    const layout::Unit* unit = layout::findUnit(idOf_[i]);
-    if (!unit) continue;
-    HFONT font = unit->font == layout::FontId::crosshair     ? crosshairFont_.get()
-                 : unit->font == layout::FontId::refreshGame ? refreshFont_.get()
-                                                             : standardFont_.get();
-    SendMessageW(idWindows_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  }
-  if (suggested)
-    SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  createFonts();  // sets the new fonts on every unit
+  // The suggested rectangle places the window on the new monitor; its size
+  // is the old one scaled, which need not give the exact client area, so the
+  // size is worked out again from the layout's client size at the new DPI.
+  POINT topLeft{};
+  if (suggested) topLeft = {suggested->left, suggested->top};
+  fitClientArea(suggested ? &topLeft : nullptr);
   placeUnits();
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 LRESULT CALLBACK Win32Runtime::buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {
@@ -422,6 +502,19 @@ LRESULT CALLBACK Win32Runtime::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPA
       GetClientRect(hwnd, &rc);
       FillRect(reinterpret_cast<HDC>(wp), &rc, GetSysColorBrush(COLOR_BTNFACE));
       return 1;
+    }
+    case WM_PRINTCLIENT: {
+      // A themed button paints its parent into its own DC first (the corners
+      // around its rounded frame show the parent). Some systems (Wine) let
+      // the parent's caption font and text colour stay selected in that DC,
+      // and the button then draws its caption with them: the crosshair's
+      // "＋" came out in the small default font and every button caption in
+      // grey. The parent's painting must leave the DC as it found it.
+      HDC dc = reinterpret_cast<HDC>(wp);
+      const int saved = SaveDC(dc);
+      const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+      if (saved) RestoreDC(dc, saved);
+      return result;
     }
     case WM_NCDESTROY: RemoveWindowSubclass(hwnd, containerProc, kSubclassId); break;
     default: break;

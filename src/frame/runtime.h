@@ -76,6 +76,10 @@ class Win32Runtime final : public RuntimePort {
   void createUnit(const layout::Unit& unit);
   void placeUnits();
   void createFonts();
+  HFONT fontFor(const layout::Unit& unit) const;
+  void fitClientArea(const POINT* topLeft);
+  void setStatusParts(HWND bar) const;
+  static void fitComboHeight(HWND combo, int height);
   int scale(int value) const { return MulDiv(value, static_cast<int>(dpi_), 96); }
   void fire(Role role, Event event);
   HWND unitWindow(Role role) const;
