@@ -170,6 +170,14 @@ std::wstring newTempFolder() {
   }
 }
 
+std::wstring unskinnedFolder() {
+  std::wstring folder = newTempFolder();
+  HANDLE f = CreateFileW((folder + L"\\SkinH_EL.dll").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+  return folder;
+}
+
 Program::Program(std::wstring folder, std::wstring workingDirectory)
     : folder_(folder.empty() ? newTempFolder() : std::move(folder)) {
   if (workingDirectory.empty()) workingDirectory = folder_;

@@ -94,6 +94,9 @@ class Program {
 
 std::wstring programPath();  // the program beside this test executable
 std::wstring newTempFolder();
+// A new folder whose kit library is an empty file: the program runs there
+// without a skin, showing its layout's own colours.
+std::wstring unskinnedFolder();
 
 // Units of another process.
 std::wstring textOf(HWND w);

@@ -612,7 +612,8 @@ bool onScreen(const Program& p) {
 class Layout : public ::testing::Test {
  protected:
   void SetUp() override {
-    program = std::make_unique<Program>();
+    // The layout's own look: the skin would repaint colours on purpose.
+    program = std::make_unique<Program>(unskinnedFolder());
     ASSERT_TRUE(program->started()) << "the main window did not appear";
     settle(*program);
   }
@@ -1027,7 +1028,7 @@ TEST(LayoutAt144Dpi, StartsWithEveryRectangleAndFontScaled) {
   PhysicalPixels physical;
   SystemDpi dpi(144);
   ASSERT_TRUE(dpi.set());
-  Program program;
+  Program program(unskinnedFolder());
   ASSERT_TRUE(program.started()) << "the main window did not appear";
   settle(program);
   if (!onScreen(program)) GTEST_SKIP() << "the screen is too small for the window at 144 DPI";

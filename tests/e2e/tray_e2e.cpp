@@ -2,6 +2,7 @@
 // program, clicks on it, the pop-up menu's entries and what they do.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "frame/unit_ids.h"
@@ -73,6 +74,14 @@ Picture picture(HWND w) {
 class Tray : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Icons of programs that were killed linger until the pointer touches
+    // them; Wine drops each one then. Sweep them away first.
+    for (HWND stale : trayIcons()) {
+      const RECT r = screenRect(stale);
+      moveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    moveTo(600, 600);
+    sleepMs(200);
     before = trayIcons().size();
     program = std::make_unique<Program>();
     ASSERT_TRUE(program->started());
@@ -183,8 +192,13 @@ TEST_F(Tray, MenuBarExitActsLikeThePopUp) {
 
 TEST_F(Tray, TooltipReadsTheProductName) {
   const RECT r = screenRect(icon);
-  moveTo((r.left + r.right) / 2 - 3, (r.top + r.bottom) / 2);
-  moveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  // Come from outside the tray, then rest on the icon as a hand would.
+  moveTo(600, 600);
+  sleepMs(300);
+  for (int dx = -6; dx <= 0; dx += 2) {
+    moveTo((r.left + r.right) / 2 + dx, (r.top + r.bottom) / 2);
+    sleepMs(60);
+  }
   // The tray's tooltip window takes the text of the icon under the pointer.
   std::wstring tip;
   waitUntil(
@@ -200,6 +214,17 @@ TEST_F(Tray, TooltipReadsTheProductName) {
         return false;
       },
       4000);
+  if (tip.empty()) {
+    std::printf("tray icons: %zu, ours at %ld,%ld-%ld,%ld\n", trayIcons().size(), r.left, r.top, r.right, r.bottom);
+    HWND w = nullptr;
+    while ((w = FindWindowExW(nullptr, w, L"tooltips_class32", nullptr)) != nullptr) {
+      const std::wstring text = textOf(w);
+      std::printf("tooltip %p visible=%d length=%zu\n", static_cast<void*>(w), IsWindowVisible(w), text.size());
+    }
+    POINT p{};
+    GetCursorPos(&p);
+    std::printf("cursor %ld,%ld\n", p.x, p.y);
+  }
   EXPECT_EQ(tip, L"Pelk辅助后台 1.2");
 }
 
