@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Makes docs/skins.png: the main window in a few of the carried skins, side by
+# side. Usage: bash scripts/skin_gallery.sh [skin numbers...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh >/dev/null
+bash scripts/build.sh >/dev/null
+source scripts/wine-env.sh
+skins=("$@")
+[ ${#skins[@]} -gt 0 ] || skins=(11 3 20 26 31 7)
+title='Pelk怪物世界辅助 V1.2 官方正式版'
+exe="$PWD/build/$PELK_PRESET/src/frame/PelkSkinPreview.exe"
+pelk_ensure_display
+pelk_ensure_prefix
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+shots=()
+for n in "${skins[@]}"; do
+  mkdir -p "$work/$n"
+  cp "$exe" "$work/$n/"
+  (cd "$work/$n" && exec "$PELK_WINE" ./PelkSkinPreview.exe "$n") >/dev/null 2>&1 &
+  pid=$!
+  geometry=
+  for _ in $(seq 1 100); do
+    geometry=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | grep -oE '[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+' | head -n 1 || true)
+    [ -n "$geometry" ] && break
+    sleep 0.2
+  done
+  sleep 3
+  if [ -n "$geometry" ]; then
+    # The lower part holds every kind of control; the browser pane is blank here.
+    import -window root -crop "$geometry" +repage "$work/full-$n.png"
+    convert "$work/full-$n.png" -gravity south -crop 0x240+0+0 +repage -resize 50% \
+      -gravity north -background white -splice 0x18 -annotate +0+2 "skin $n" "$work/shot-$n.png"
+    shots+=("$work/shot-$n.png")
+  fi
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+done
+mkdir -p docs
+convert "${shots[@]}" -append docs/skins.png
+echo "skin gallery: docs/skins.png (${skins[*]})"
