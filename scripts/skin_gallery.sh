@@ -12,6 +12,8 @@ title='Pelk怪物世界辅助 V1.2 官方正式版'
 exe="$PWD/build/$PELK_PRESET/src/frame/PelkSkinPreview.exe"
 pelk_ensure_display
 pelk_ensure_prefix
+# ImageMagick's default font is not installed; the CJK font from set-up is.
+label_font=$(fc-match -f '%{file}' 'WenQuanYi Micro Hei')
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 shots=()
@@ -31,7 +33,8 @@ for n in "${skins[@]}"; do
     # The lower part holds every kind of control; the browser pane is blank here.
     import -window root -crop "$geometry" +repage "$work/full-$n.png"
     convert "$work/full-$n.png" -gravity south -crop 0x240+0+0 +repage -resize 50% \
-      -gravity north -background white -splice 0x18 -annotate +0+2 "skin $n" "$work/shot-$n.png"
+      -gravity north -background white -splice 0x18 -font "$label_font" -pointsize 13 \
+      -annotate +0+2 "skin $n" "$work/shot-$n.png"
     shots+=("$work/shot-$n.png")
   fi
   kill "$pid" 2>/dev/null || true
