@@ -149,6 +149,11 @@ void Win32Runtime::setTrayIcon(std::string_view iconBytes, std::string_view tool
   const int size = GetSystemMetrics(SM_CXSMICON);
   trayIcon_.reset(iconFromFile(iconBytes, size > 0 ? size : 16));
   trayTip_ = win::toWide(tooltip);
+  trayWanted_ = true;
+  notifyTray();
+}
+
+void Win32Runtime::notifyTray() {
   NOTIFYICONDATAW nid{};
   nid.cbSize = sizeof(nid);
   nid.hWnd = hwnd_;
@@ -157,17 +162,24 @@ void Win32Runtime::setTrayIcon(std::string_view iconBytes, std::string_view tool
   nid.uCallbackMessage = kTrayMessage;
   nid.hIcon = trayIcon_.get();
   lstrcpynW(nid.szTip, trayTip_.c_str(), static_cast<int>(std::size(nid.szTip)));
-  trayInstalled_ = Shell_NotifyIconW(trayInstalled_ ? NIM_MODIFY : NIM_ADD, &nid) != FALSE;
+  // The shell may know the icon when we think it does not (TaskbarCreated
+  // also comes on a mere settings change) or have lost it when we think it
+  // has it (it restarted): whichever verb fails, the other one is right.
+  const DWORD first = trayInstalled_ ? NIM_MODIFY : NIM_ADD;
+  const DWORD second = trayInstalled_ ? NIM_ADD : NIM_MODIFY;
+  trayInstalled_ = Shell_NotifyIconW(first, &nid) != FALSE || Shell_NotifyIconW(second, &nid) != FALSE;
 }
 
 void Win32Runtime::removeTrayIcon() {
-  if (!trayInstalled_) return;
+  const bool known = trayInstalled_ || trayWanted_;
+  trayWanted_ = false;
+  trayInstalled_ = false;
+  if (!known) return;
   NOTIFYICONDATAW nid{};
   nid.cbSize = sizeof(nid);
   nid.hWnd = hwnd_;
   nid.uID = 1;
   Shell_NotifyIconW(NIM_DELETE, &nid);
-  trayInstalled_ = false;
 }
 
 void Win32Runtime::popUpMenu() {

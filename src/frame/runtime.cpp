@@ -407,11 +407,11 @@ LRESULT Win32Runtime::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       PostQuitMessage(0);
       return 0;
     default:
-      if (msg == taskbarCreated_ && taskbarCreated_ != 0 && trayInstalled_) {
-        // The shell restarted: the icon must come back.
+      if (msg == taskbarCreated_ && taskbarCreated_ != 0 && trayWanted_) {
+        // A shell that (re)started knows no icons: ours must come back, also
+        // when the first one could not be added because no shell was running.
         trayInstalled_ = false;
-        std::string tip = win::toCodePage(trayTip_);
-        setTrayIcon(windowIcon(), tip);
+        notifyTray();
         return 0;
       }
       return DefWindowProcW(hwnd_, msg, wp, lp);

@@ -85,6 +85,7 @@ class Win32Runtime final : public RuntimePort {
   HWND unitWindow(Role role) const;
   HWND container(int id) const;
   void removeTrayIcon();
+  void notifyTray();  // adds or updates the icon, whichever the shell needs
   std::string_view resourceBytes(LPCWSTR name) const;
 
   HINSTANCE instance_;
@@ -98,6 +99,7 @@ class Win32Runtime final : public RuntimePort {
   win::UniqueIcon windowIcon_, windowIconSmall_, trayIcon_;
   win::UniqueModule kit_;
   bool trayInstalled_ = false;
+  bool trayWanted_ = false;  // set once the icon was asked for, until it is removed
   UINT taskbarCreated_ = 0;
   std::wstring trayTip_;
   std::wstring browserAddress_;

@@ -190,6 +190,45 @@ TEST_F(Tray, MenuBarExitActsLikeThePopUp) {
   EXPECT_EQ(program->waitForExit(8000), 0u);
 }
 
+// What a shell that starts again does: tell every top-level window.
+void announceShellStart() {
+  const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(HWND_BROADCAST, taskbarCreated, 0, 0, SMTO_ABORTIFHUNG, 3000, &ignored);
+}
+
+TEST_F(Tray, TheIconComesBackWhenTheShellStartsAgain) {
+  // The shell here also draws the desktop every test runs on, so it is not
+  // killed: it is made to forget the icon, as a shell that died would have,
+  // and then announces its start the way a new shell does.
+  NOTIFYICONDATAW forget{};
+  forget.cbSize = sizeof(forget);
+  forget.hWnd = program->main();
+  forget.uID = 1;
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &forget));
+  ASSERT_TRUE(waitUntil([&] { return trayIcons().size() == before; }, 5000));
+  announceShellStart();
+  ASSERT_TRUE(waitUntil([&] { return trayIcons().size() == before + 1; }, 5000)) << "the icon is back";
+  icon = trayIcons().back();
+  clickIcon(false);
+  EXPECT_TRUE(waitForMenu()) << "the new icon still reaches the program";
+  pressKey(VK_ESCAPE);
+}
+
+TEST_F(Tray, AShellAnnouncementWhileTheIconIsShownNeitherDoublesNorLosesIt) {
+  // Windows also sends the announcement on some settings changes, with the
+  // icon still in place; the program must still take it away when it ends.
+  announceShellStart();
+  sleepMs(500);
+  EXPECT_EQ(trayIcons().size(), before + 1);
+  clickIcon(true);
+  ASSERT_TRUE(waitForMenu());
+  pressKey(VK_UP);
+  pressKey(VK_RETURN);
+  EXPECT_EQ(program->waitForExit(8000), 0u);
+  EXPECT_TRUE(waitUntil([&] { return trayIcons().size() == before; }, 5000)) << "no stale icon is left";
+}
+
 TEST_F(Tray, TooltipReadsTheProductName) {
   const RECT r = screenRect(icon);
   // Come from outside the tray, then rest on the icon as a hand would.
