@@ -33,14 +33,7 @@ trap cleanup EXIT
 (cd "$run_dir" && exec "$PELK_WINE" ./PelkAssist.exe) >/dev/null 2>&1 &
 pid=$!
 
-# The main window's X window: Wine draws the frame itself (no window manager),
-# so its geometry is the whole window, caption and frame included.
-geometry=
-for _ in $(seq 1 100); do
-  geometry=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | grep -oE '[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+' | head -n 1 || true)
-  [ -n "$geometry" ] && break
-  sleep 0.2
-done
+geometry=$(pelk_window_geometry "$title")
 if [ -z "$geometry" ]; then
   echo "screenshot: the main window did not appear" >&2
   exit 1

@@ -22,12 +22,7 @@ for n in "${skins[@]}"; do
   cp "$exe" "$work/$n/"
   (cd "$work/$n" && exec "$PELK_WINE" ./PelkSkinPreview.exe "$n") >/dev/null 2>&1 &
   pid=$!
-  geometry=
-  for _ in $(seq 1 100); do
-    geometry=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | grep -oE '[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+' | head -n 1 || true)
-    [ -n "$geometry" ] && break
-    sleep 0.2
-  done
+  geometry=$(pelk_window_geometry "$title")
   sleep 3
   if [ -n "$geometry" ]; then
     # The lower part holds every kind of control; the browser pane is blank here.

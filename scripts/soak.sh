@@ -13,7 +13,10 @@ export PELK_SOAK_SECONDS="${PELK_SOAK_SECONDS:-600}"
 export PELK_BIG_KEYBOX="${PELK_BIG_KEYBOX:-1000000}"
 log=$(mktemp)
 status=0
-ctest --preset "$PELK_PRESET" -R 'Soak\.|HugeKeyBox' --timeout 3600 -V >"$log" 2>&1 || status=$?
+# Straight through Wine rather than CTest: CTest would end these long runs at
+# the two-minute limit every end-to-end test has there.
+bash scripts/wine-run.sh "build/$PELK_PRESET/tests/e2e/e2e_tests.exe" \
+  --gtest_filter='Soak.*:Faults.AHugeKeyBox*' >"$log" 2>&1 || status=$?
 {
   echo "# Soak report"
   echo
@@ -22,7 +25,7 @@ ctest --preset "$PELK_PRESET" -R 'Soak\.|HugeKeyBox' --timeout 3600 -V >"$log" 2
   echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(wine --version 2>/dev/null), Wine $PELK_WINE_ARCH build, $(date -u +%Y-%m-%d)"
   echo
   echo '```'
-  grep -E '\[soak\]|\[timing\]|Test +#|tests passed' "$log" | sed -E 's/^[0-9]+: //'
+  grep -E '\[soak\]|\[timing\]|\[ +(OK|FAILED|PASSED) +\]' "$log"
   echo '```'
 } > docs/soak.md
 cat docs/soak.md

@@ -107,3 +107,16 @@ pelk_prefix_fonts() {
   done
   return 0
 }
+
+# Prints the X geometry (WxH+X+Y) of the first window titled $1 once it shows,
+# waiting up to 20 s; prints nothing if it never does. Wine draws the frame
+# itself (no window manager), so this is the whole window, caption included.
+pelk_window_geometry() {
+  local geometry= _
+  for _ in $(seq 1 100); do
+    geometry=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\"" | grep -oE '[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+' | head -n 1 || true)
+    [ -n "$geometry" ] && break
+    sleep 0.2
+  done
+  echo "$geometry"
+}
