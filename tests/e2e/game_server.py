@@ -57,7 +57,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
     def do_GET(self):
-        log_line(f'{self.client_address[0]} "{self.requestline}"')
+        log_line(f'{self.client_address[0]} "{self.requestline}" host={self.headers.get("Host", "-")}')
         path = self.path.split("?", 1)[0]
         if path == "/flash/" and os.path.exists(control("moved")):
             self.send_response(302)
