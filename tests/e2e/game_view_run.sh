@@ -46,10 +46,14 @@ fi
 
 exe=$1 filter=$2
 source "$here/../../scripts/wine-env.sh"
-if [ "$(id -u)" -ne 0 ]; then
-  # A private network and hosts file need root (CAP_SYS_ADMIN); a user
-  # namespace would give Wine another user and another wineserver.
-  echo "SKIPPED: the game-view tests need root for a private network namespace (unshare --net --mount)"
+if [ "$(id -u)" -eq 0 ]; then
+  enter=(unshare --mount --net)
+elif unshare -r --mount --net true 2>/dev/null; then
+  # Without root, a user namespace of our own holds the private network and
+  # mounts; Wine runs there as its root, with a wineserver of that user.
+  enter=(unshare -r --mount --net)
+else
+  echo "SKIPPED: the game-view tests need a private network and mount namespace: run as root, or allow unprivileged user namespaces"
   exit 77
 fi
 for tool in unshare ip python3; do
@@ -66,7 +70,7 @@ mkdir -p "$work/control"
 printf '127.0.0.1 localhost\n::1 localhost\n127.0.0.1 game.pelk-world.test\n' >"$work/hosts"
 "$PELK_WINESERVER" -k 2>/dev/null
 "$PELK_WINESERVER" -w 2>/dev/null
-unshare --mount --net bash "$here/game_view_run.sh" --inside "$work" "$exe" "$filter"
+"${enter[@]}" bash "$here/game_view_run.sh" --inside "$work" "$exe" "$filter"
 rc=$?
 # Back outside: a warm wineserver for the tests that follow, as before.
 pelk_ensure_prefix
