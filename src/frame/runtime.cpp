@@ -69,8 +69,11 @@ int Win32Runtime::run() {
   if (!createMainWindow()) return 1;
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    // Tab moves between the units that are tab stops, as in a dialog.
-    if (IsDialogMessageW(hwnd_, &msg)) continue;
+    // Tab moves between the units that are tab stops, as in a dialog. Keys
+    // for the page in the browser pane (typed, or posted by a key pass to
+    // the game there) are the page's: the dialog manager would turn Tab,
+    // Enter and the arrow keys into moves between our units instead.
+    if (!inBrowserPane(msg.hwnd) && IsDialogMessageW(hwnd_, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -360,6 +363,11 @@ HWND Win32Runtime::container(int id) const {
   for (std::size_t i = 0; i < unitCount_; ++i)
     if (idOf_[i] == id) return idWindows_[i];
   return hwnd_;
+}
+
+bool Win32Runtime::inBrowserPane(HWND w) const {
+  HWND pane = unitWindow(Role::browserPane);
+  return pane && w && w != pane && IsChild(pane, w);
 }
 
 HWND Win32Runtime::unitWindow(Role role) const {

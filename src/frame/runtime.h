@@ -86,6 +86,8 @@ class Win32Runtime final : public RuntimePort {
   int scale(int value) const { return MulDiv(value, static_cast<int>(dpi_), 96); }
   void fire(Role role, Event event);
   HWND unitWindow(Role role) const;
+  // Whether `w` is a window of the page inside the browser pane.
+  bool inBrowserPane(HWND w) const;
   HWND container(int id) const;
   void removeTrayIcon();
   std::string_view resourceBytes(LPCWSTR name) const;
