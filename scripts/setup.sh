@@ -14,7 +14,7 @@ packages=(
   liblzma-dev lzma-dev xz-utils
   xvfb xdotool x11-utils imagemagick
   locales fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai fonts-wine
-  python3 attr
+  python3 attr iproute2 util-linux
   wine wine64 wine32:i386
 )
 

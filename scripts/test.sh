@@ -8,6 +8,7 @@ source scripts/wine-env.sh
 
 passed=0
 failed=0
+skipped=0
 status=0
 summary=()
 
@@ -26,9 +27,13 @@ suite() {
   total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
   fail=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$line")
   if [ -z "$line" ]; then total=0; fail=0; [ "$rc" -ne 0 ] && fail=1; fi
-  passed=$((passed + total - fail))
+  # CTest counts a skipped test among the passed ones; the totals do not.
+  local skip
+  skip=$(grep -cE '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$log")
+  passed=$((passed + total - fail - skip))
   failed=$((failed + fail))
-  summary+=("$name: $((total - fail)) passed, $fail failed")
+  skipped=$((skipped + skip))
+  summary+=("$name: $((total - fail - skip)) passed, $fail failed$([ "$skip" -gt 0 ] && echo ", $skip skipped")")
   [ "$rc" -ne 0 ] && status=1
   return 0
 }
@@ -66,5 +71,5 @@ suite e2e ctest --preset "$PELK_PRESET" --output-on-failure -V
 echo
 echo "===== totals"
 for s in "${summary[@]}"; do echo "  $s"; done
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 exit $status

@@ -22,7 +22,8 @@ export PELK_BUILD="${PELK_BUILD:-$_pelk_root/build}"
 export WINEARCH="$PELK_WINE_ARCH"
 export WINEPREFIX="${PELK_WINEPREFIX:-$PELK_BUILD/wineprefix-$PELK_WINE_ARCH}"
 export WINEDEBUG="${WINEDEBUG:--all}"
-# No Gecko or Mono prompt: the browser pane runs without Gecko here.
+# No Gecko or Mono prompt: the browser pane runs without Gecko here. With
+# mshtml off the browser control still makes its HTTP requests (nothing renders).
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mshtml=d;mscoree=d;winemenubuilder.exe=d}"
 export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 if [ "$PELK_WINE_ARCH" = win64 ]; then

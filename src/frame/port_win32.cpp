@@ -81,7 +81,10 @@ void Win32Runtime::setPlacementState(int state) {
   SetForegroundWindow(hwnd_);
 }
 
-void Win32Runtime::setBrowserAddress(std::string_view address) { browserAddress_ = win::toWide(address); }
+void Win32Runtime::setBrowserAddress(std::string_view address) {
+  // Without the control the pane stays empty and the address goes nowhere.
+  if (browser_) browser_->navigate(win::toWide(address));
+}
 
 void Win32Runtime::postKeyDown(WindowRef target, std::int32_t keyCode) {
   PostMessageA(toHwnd(target), WM_KEYDOWN, static_cast<WPARAM>(static_cast<std::uint32_t>(keyCode)), 0);

@@ -8,6 +8,7 @@
 
 #include "frame/menu_layout.h"
 #include "frame/resource_ids.h"
+#include "gameview/game_view.h"
 #include "frame/unit_ids.h"
 
 namespace pelk {
@@ -68,8 +69,11 @@ int Win32Runtime::run() {
   if (!createMainWindow()) return 1;
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    // Tab moves between the units that are tab stops, as in a dialog.
-    if (IsDialogMessageW(hwnd_, &msg)) continue;
+    // Tab moves between the units that are tab stops, as in a dialog. Keys
+    // for the page in the browser pane (typed, or posted by a key pass to
+    // the game there) are the page's: the dialog manager would turn Tab,
+    // Enter and the arrow keys into moves between our units instead.
+    if (!inBrowserPane(msg.hwnd) && IsDialogMessageW(hwnd_, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -93,7 +97,7 @@ bool Win32Runtime::createMainWindow() {
 
   WNDCLASSEXW pane{};
   pane.cbSize = sizeof(pane);
-  pane.lpfnWndProc = DefWindowProcW;
+  pane.lpfnWndProc = paneProc;
   pane.hInstance = instance_;
   pane.hCursor = wc.hCursor;
   pane.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
@@ -201,6 +205,13 @@ void Win32Runtime::createUnits() {
   // The tab strips stay reachable where the browser pane overlaps them.
   SetWindowPos(unitWindow(Role::browserPane), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   placeUnits();
+  // The web browser control lives inside the pane's own window, which keeps
+  // the pane's place, style and ID whether or not the control can be made.
+  // The pane starts loading the game address now; nothing waits for it.
+  if (HWND pane = unitWindow(Role::browserPane)) {
+    browser_ = BrowserHost::create(pane);
+    setBrowserAddress(kGameAddress);
+  }
 }
 
 void Win32Runtime::createUnit(const layout::Unit& unit) {
@@ -257,7 +268,8 @@ void Win32Runtime::createUnit(const layout::Unit& unit) {
   }
   HWND parent = container(unit.container);
   HWND w = CreateWindowExW(exStyle, cls, text, style, 0, 0, 0, 0, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(unit.id)), instance_, nullptr);
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(unit.id)), instance_,
+                           unit.kind == Kind::browser ? this : nullptr);
   if (!w) return;
   if (unitCount_ < idWindows_.size()) {
     idWindows_[unitCount_] = w;
@@ -353,6 +365,11 @@ HWND Win32Runtime::container(int id) const {
   return hwnd_;
 }
 
+bool Win32Runtime::inBrowserPane(HWND w) const {
+  HWND pane = unitWindow(Role::browserPane);
+  return pane && w && w != pane && IsChild(pane, w);
+}
+
 HWND Win32Runtime::unitWindow(Role role) const {
   const auto i = static_cast<std::size_t>(role);
   return i < roleWindows_.size() ? roleWindows_[i] : nullptr;
@@ -403,6 +420,8 @@ LRESULT Win32Runtime::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORBTN: return onControlColor(msg, wp, lp);
     case WM_DPICHANGED: onDpiChanged(HIWORD(wp), reinterpret_cast<const RECT*>(lp)); return 0;
     case WM_DESTROY:
+      // The control leaves while its windows still stand.
+      browser_.reset();
       removeTrayIcon();
       PostQuitMessage(0);
       return 0;
@@ -476,6 +495,15 @@ LRESULT CALLBACK Win32Runtime::buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
   }
   if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, buttonProc, kSubclassId);
   return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK Win32Runtime::paneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE)
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+  auto* rt = reinterpret_cast<Win32Runtime*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (msg == WM_SIZE && rt && rt->browser_) rt->browser_->fit();
+  return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 LRESULT CALLBACK Win32Runtime::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {

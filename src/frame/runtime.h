@@ -6,11 +6,13 @@
 #include <windows.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/port.h"
 #include "core/wiring.h"
+#include "frame/browser_host.h"
 #include "frame/layout.h"
 #include "frame/win32_handles.h"
 
@@ -63,6 +65,7 @@ class Win32Runtime final : public RuntimePort {
  private:
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   static LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
+  static LRESULT CALLBACK paneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   static LRESULT CALLBACK containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
 
   LRESULT handleMessage(UINT msg, WPARAM wp, LPARAM lp);
@@ -83,11 +86,16 @@ class Win32Runtime final : public RuntimePort {
   int scale(int value) const { return MulDiv(value, static_cast<int>(dpi_), 96); }
   void fire(Role role, Event event);
   HWND unitWindow(Role role) const;
+  // Whether `w` is a window of the page inside the browser pane.
+  bool inBrowserPane(HWND w) const;
   HWND container(int id) const;
   void removeTrayIcon();
   void notifyTray();  // adds or updates the icon, whichever the shell needs
   std::string_view resourceBytes(LPCWSTR name) const;
 
+  // Holds OLE for the GUI thread as long as the runtime lives; declared first
+  // so it is released last, after the browser control.
+  win::OleSession ole_;
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;  // owned by the window manager; destroyed on close
   UINT dpi_ = 96;
@@ -102,7 +110,7 @@ class Win32Runtime final : public RuntimePort {
   bool trayWanted_ = false;  // set once the icon was asked for, until it is removed
   UINT taskbarCreated_ = 0;
   std::wstring trayTip_;
-  std::wstring browserAddress_;
+  std::unique_ptr<BrowserHost> browser_;  // null when the control could not be made
 };
 
 }  // namespace pelk

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <ole2.h>
 
 #include <string>
 #include <string_view>
@@ -49,6 +50,21 @@ using UniqueIcon = Unique<HICON, closeIcon>;
 using UniqueMenu = Unique<HMENU, closeMenu>;
 using UniqueModule = Unique<HMODULE, closeModule>;
 using UniqueHandle = Unique<HANDLE, closeHandle>;
+
+// OLE on the calling thread (a single-threaded apartment, as in-place
+// controls need) for this object's lifetime; a failed start is not undone.
+class OleSession {
+ public:
+  OleSession() : ok_(SUCCEEDED(OleInitialize(nullptr))) {}
+  ~OleSession() {
+    if (ok_) OleUninitialize();
+  }
+  OleSession(const OleSession&) = delete;
+  OleSession& operator=(const OleSession&) = delete;
+
+ private:
+  bool ok_;
+};
 
 // Texts cross the runtime port in code page 936; the UI itself is wide.
 inline constexpr UINT kCodePage = 936;

@@ -195,6 +195,41 @@ TEST_F(Faults, ATargetProcessThatExitsChangesNothing) {
   click(program.unit(ids::kStop));
 }
 
+// A system without the browser component: the pane cannot hold the control,
+// stays an empty window in its place, and everything else works, a click on
+// Refresh-game included.
+TEST(BrowserPane, WithoutTheBrowserComponentThePaneStaysEmptyAndTheRestWorks) {
+  // Wine loads no ieframe.dll into a program that the prefix's per-program
+  // overrides deny it (a blank value), so the web browser control cannot be
+  // created there. The environment cannot carry this: Wine hands a child
+  // its WINE* variables from its own start, not from SetEnvironmentVariable.
+  constexpr wchar_t kOverrides[] = L"Software\\Wine\\AppDefaults\\" PELK_PROGRAM_NAME L"\\DllOverrides";
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kOverrides, L"ieframe", REG_SZ, L"", sizeof(wchar_t)), ERROR_SUCCESS);
+  struct Undo {
+    const wchar_t* key;
+    ~Undo() { RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"ieframe"); }
+  } undo{kOverrides};
+  Recorder recorder;
+  Program program;
+  ASSERT_TRUE(program.started());
+
+  HWND pane = program.unit(ids::kBrowserPane);
+  ASSERT_TRUE(pane) << "the pane is there without the control";
+  EXPECT_TRUE(IsWindowVisible(pane));
+  EXPECT_EQ(FindWindowExW(pane, nullptr, nullptr, nullptr), nullptr) << "the control was made: nothing was left out";
+
+  setText(program.unit(ids::kTargetBox), recorder.reference());
+  click(program.unit(ids::kStart));
+  ASSERT_TRUE(recorder.waitForKeyDowns(1, 3000));
+  for (int i = 0; i < 3; ++i) click(program.unit(ids::kRefreshGame));
+  const std::size_t afterClicks = recorder.keyDownCount();
+  EXPECT_TRUE(recorder.waitForKeyDowns(afterClicks + 2, 5000)) << "the key timer runs on";
+  EXPECT_EQ(textOf(program.unit(ids::kTargetBox)), recorder.reference());
+  EXPECT_TRUE(program.responsive());
+  EXPECT_FALSE(program.hasDialog());
+  click(program.unit(ids::kStop));
+}
+
 // Safe loading: the kit is loaded from the program's own folder by full path
 // only, so a library of that name elsewhere (here: the current directory) is
 // never picked up, and a look-alike without the export is skipped.

@@ -2,6 +2,9 @@
 // recorder window of this process while the test clicks and types.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "frame/unit_ids.h"
 #include "harness.h"
 
@@ -188,6 +191,29 @@ TEST_F(Keys, ClosingWhileRunningExitsWithZeroAndNoQuestion) {
   pressChord(VK_MENU, VK_F4);
   EXPECT_EQ(program.waitForExit(8000), 0u);
   EXPECT_FALSE(program.hasDialog());
+}
+
+// The game shown in the browser pane is a window of the program's own thread,
+// so keys posted to it pass through the program's message loop. Tab and the
+// arrow keys must reach it there, not move the focus between the units.
+TEST_F(Keys, TabAndArrowKeysPostedIntoTheBrowserPaneReachThePage) {
+  HWND pane = program.unit(ids::kBrowserPane);
+  ASSERT_TRUE(pane);
+  HWND page = FindWindowExW(pane, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(page) << "no browser control in the pane";
+  for (HWND inner; (inner = FindWindowExW(page, nullptr, nullptr, nullptr)) != nullptr;) page = inner;
+  const auto handle = static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(page));
+  setText(targetBox, std::to_wstring(handle) + L"|");
+  // Key codes 40 (down), 9 (Tab) and 39 (right), as the key box's bytes.
+  setText(keyBox, L"(\t'");
+  HWND start = program.unit(ids::kStart);
+  click(start);
+  sleepMs(2500);  // the pass at the click and two ticks
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(program.main(), nullptr), &info));
+  EXPECT_EQ(info.hwndFocus, start) << "keys posted to the page moved the focus between the units";
+  click(program.unit(ids::kStop));
 }
 
 }  // namespace

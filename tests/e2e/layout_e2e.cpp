@@ -518,6 +518,18 @@ void expectGeometry(const Program& p, UINT dpi) {
     const std::array<LONG, 4> wanted{scaled(e.x, dpi), scaled(e.y, dpi), scaled(e.width, dpi), scaled(e.height, dpi)};
     EXPECT_EQ(actual, wanted) << "left, top, width, height at " << dpi << " DPI";
   }
+  // The browser control fills the pane at every DPI: it follows the pane's
+  // size, not only the one it was made with.
+  if (HWND pane = p.unit(ids::kBrowserPane)) {
+    HWND control = FindWindowExW(pane, nullptr, nullptr, nullptr);
+    EXPECT_NE(control, nullptr) << "no browser control in the pane";
+    if (control) {
+      const RECT a = screenRect(control), b = screenRect(pane);
+      EXPECT_EQ((std::array<LONG, 4>{a.left, a.top, a.right, a.bottom}),
+                (std::array<LONG, 4>{b.left, b.top, b.right, b.bottom}))
+          << "the browser control's rectangle at " << dpi << " DPI";
+    }
+  }
   const std::vector<int> edges = statusEdges(p);
   EXPECT_EQ(edges, (std::vector<int>{scaled(kStatusWidths[0], dpi), scaled(kStatusWidths[0] + kStatusWidths[1], dpi)}))
       << "status bar panel edges at " << dpi << " DPI";

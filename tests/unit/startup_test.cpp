@@ -120,5 +120,21 @@ TEST(GameView, RefreshLoadsTheGameAddressAndTouchesNothingElse) {
   EXPECT_EQ(address.substr(address.size() - 7), "/flash/");
 }
 
+TEST(GameView, TheGameAddressIsPlainHttpOnAHostWithThePathFlashAndNothingElse) {
+  const std::string address = kGameAddress;
+  ASSERT_EQ(address.rfind("http://", 0), 0u) << address;
+  const std::string rest = address.substr(7);
+  const std::size_t slash = rest.find('/');
+  ASSERT_NE(slash, std::string::npos) << address;
+  const std::string host = rest.substr(0, slash), path = rest.substr(slash);
+  EXPECT_EQ(path, "/flash/") << "nothing before or after the path";
+  EXPECT_FALSE(host.empty());
+  // A bare host name: no user, port, or characters outside a DNS name.
+  EXPECT_EQ(host.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789.-"), std::string::npos) << host;
+  EXPECT_NE(host.find('.'), std::string::npos) << host;
+  EXPECT_NE(host.front(), '.');
+  EXPECT_NE(host.back(), '.');
+}
+
 }  // namespace
 }  // namespace pelk
