@@ -11,6 +11,7 @@
 
 #include "core/port.h"
 #include "core/wiring.h"
+#include "frame/key_timer.h"
 #include "frame/layout.h"
 #include "frame/win32_handles.h"
 
@@ -97,6 +98,7 @@ class Win32Runtime final : public RuntimePort {
   win::UniqueFont standardFont_, crosshairFont_, refreshFont_;
   win::UniqueIcon windowIcon_, windowIconSmall_, trayIcon_;
   win::UniqueModule kit_;
+  KeyTimer keyTimer_;
   bool trayInstalled_ = false;
   UINT taskbarCreated_ = 0;
   std::wstring trayTip_;
