@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,43 @@ double lastKeyTime(const Recorder& recorder) {
 
 // ---------------------------------------------------------------- key pass
 
+// The bare loop in a process of its own, as the program is: started ahead,
+// it says it is ready, waits for the go, posts and ends.
+int posterMain(HWND target, std::size_t n, HANDLE ready, HANDLE go) {
+  SetEvent(ready);
+  WaitForSingleObject(go, INFINITE);
+  for (std::size_t i = 0; i < n; ++i) PostMessageA(target, WM_KEYDOWN, 'A', 0);
+  return 0;
+}
+
+double barePostInOtherProcess(Recorder& recorder, std::size_t n) {
+  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+  HANDLE ready = CreateEventW(&inherit, TRUE, FALSE, nullptr), go = CreateEventW(&inherit, TRUE, FALSE, nullptr);
+  const std::wstring exe = beside(L"pelk_bench.exe");
+  std::wstring cmd = L"\"" + exe + L"\" post " +
+                     std::to_wstring(reinterpret_cast<UINT_PTR>(recorder.window())) + L" " + std::to_wstring(n) + L" " +
+                     std::to_wstring(reinterpret_cast<UINT_PTR>(ready)) + L" " +
+                     std::to_wstring(reinterpret_cast<UINT_PTR>(go));
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  double ms = 0;
+  if (CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+    WaitForSingleObject(ready, 30000);
+    recorder.clear();
+    const double t0 = recorder.now();
+    SetEvent(go);
+    recorder.waitForKeyDowns(n, 1'200'000);
+    ms = lastKeyTime(recorder) - t0;
+    WaitForSingleObject(pi.hProcess, 30000);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+  }
+  CloseHandle(ready);
+  CloseHandle(go);
+  return ms;
+}
+
 void keyPassSection(const Program& program, Recorder& recorder) {
   HWND keyBox = program.unit(ids::kKeyBox), start = program.unit(ids::kStart);
   setTextAndWait(program.unit(ids::kTargetBox), recorder.reference(), 10000);
@@ -58,16 +96,19 @@ void keyPassSection(const Program& program, Recorder& recorder) {
 
   std::printf("## 1. Key pass cost against a bare PostMessage loop\n\n");
   std::printf(
-      "From the Start click (sent as BM_CLICK) to the last WM_KEYDOWN received by a recorder window of the bench "
-      "process, against the bench process posting the same number of WM_KEYDOWN to the same recorder in a bare "
-      "PostMessageA loop. Median of the repeats.\n\n");
-  std::printf("| keys | repeats | program: pass, ms | program: all received, ms | bare loop: all received, ms | "
-              "ratio program / bare | program, us per key |\n");
-  std::printf("|---:|---:|---:|---:|---:|---:|---:|\n");
+      "From the Start click (sent as BM_CLICK; it returns when the click handler, and so the pass, has ended) to "
+      "the last WM_KEYDOWN received by a recorder window of the bench process. Baselines: a bare PostMessageA loop "
+      "posting the same number of WM_KEYDOWN to the same recorder, from a process of its own (as the program is) "
+      "and from the bench process itself. The ratio is against the bare loop in its own process. Median of the "
+      "repeats.\n\n");
+  std::printf("| keys | repeats | program: click returned, ms | program: all received, ms | bare loop, other process: "
+              "all received, ms | bare loop, same process: all received, ms | ratio program / bare loop | program, "
+              "us per key |\n");
+  std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const std::size_t n : {std::size_t{1}, std::size_t{100}, std::size_t{10'000}, std::size_t{1'000'000}}) {
     const int repeats = n >= 1'000'000 ? 1 : n >= 10'000 ? 3 : 9;
     setTextAndWait(keyBox, std::wstring(n, L'A'), 60000);
-    std::vector<double> pass, program_all, bare_all;
+    std::vector<double> pass, program_all, bare_all, other_all;
     for (int r = 0; r < repeats; ++r) {
       recorder.clear();
       const double t0 = recorder.now();
@@ -82,10 +123,12 @@ void keyPassSection(const Program& program, Recorder& recorder) {
       for (std::size_t i = 0; i < n; ++i) PostMessageA(recorder.window(), WM_KEYDOWN, 'A', 0);
       recorder.waitForKeyDowns(n, 1'200'000);
       bare_all.push_back(lastKeyTime(recorder) - b0);
+
+      other_all.push_back(barePostInOtherProcess(recorder, n));
     }
-    const double p = median(program_all), b = median(bare_all);
-    std::printf("| %zu | %d | %.3f | %.3f | %.3f | %.2f | %.2f |\n", n, repeats, median(pass), p, b, b > 0 ? p / b : 0,
-                p * 1000.0 / static_cast<double>(n));
+    const double p = median(program_all), o = median(other_all);
+    std::printf("| %zu | %d | %.3f | %.3f | %.3f | %.3f | %.2f | %.2f |\n", n, repeats, median(pass), p, o,
+                median(bare_all), o > 0 ? p / o : 0, p * 1000.0 / static_cast<double>(n));
     std::fflush(stdout);
   }
   recorder.clear();
@@ -392,6 +435,11 @@ void footprintSection(const Program& program, Recorder& recorder, const Footprin
 
 int main(int argc, char** argv) {
   std::string only = argc > 1 ? argv[1] : "all";
+  if (only == "post" && argc == 6) {
+    auto number = [](const char* text) { return static_cast<UINT_PTR>(std::strtoull(text, nullptr, 10)); };
+    return posterMain(reinterpret_cast<HWND>(number(argv[2])), number(argv[3]), reinterpret_cast<HANDLE>(number(argv[4])),
+                      reinterpret_cast<HANDLE>(number(argv[5])));
+  }
   auto wanted = [&](const char* section) { return only == "all" || only == section; };
   if (wanted("startup")) startupSection();
   if (wanted("keypass") || wanted("timer") || wanted("footprint")) {
