@@ -118,17 +118,21 @@ void keyPassSection(const Program& program, Recorder& recorder) {
       pass.push_back(returned - t0);
       program_all.push_back(lastKeyTime(recorder) - t0);
 
-      recorder.clear();
-      const double b0 = recorder.now();
-      for (std::size_t i = 0; i < n; ++i) PostMessageA(recorder.window(), WM_KEYDOWN, 'A', 0);
-      recorder.waitForKeyDowns(n, 1'200'000);
-      bare_all.push_back(lastKeyTime(recorder) - b0);
+      // A million posts take minutes under Wine: the main baseline only.
+      if (n < 1'000'000) {
+        recorder.clear();
+        const double b0 = recorder.now();
+        for (std::size_t i = 0; i < n; ++i) PostMessageA(recorder.window(), WM_KEYDOWN, 'A', 0);
+        recorder.waitForKeyDowns(n, 1'200'000);
+        bare_all.push_back(lastKeyTime(recorder) - b0);
+      }
 
       other_all.push_back(barePostInOtherProcess(recorder, n));
     }
     const double p = median(program_all), o = median(other_all);
-    std::printf("| %zu | %d | %.3f | %.3f | %.3f | %.3f | %.2f | %.2f |\n", n, repeats, median(pass), p, o,
-                median(bare_all), o > 0 ? p / o : 0, p * 1000.0 / static_cast<double>(n));
+    const std::string same = bare_all.empty() ? "-" : std::to_string(median(bare_all));
+    std::printf("| %zu | %d | %.3f | %.3f | %.3f | %s | %.2f | %.2f |\n", n, repeats, median(pass), p, o, same.c_str(),
+                o > 0 ? p / o : 0, p * 1000.0 / static_cast<double>(n));
     std::fflush(stdout);
   }
   recorder.clear();
@@ -156,7 +160,11 @@ TimerFigures timerFigures(const std::vector<double>& times, int interval) {
   return f;
 }
 
-std::size_t ticksFor(int interval) { return interval >= 800 ? 5 : static_cast<std::size_t>(2500 / interval); }
+// About 2.5 s of ticks per short interval, 5 ticks for the long ones.
+// SetTimer's ticks come no faster than every 10 ms, so it gets fewer.
+std::size_t ticksFor(int interval, int floor = 1) {
+  return interval >= 800 ? 5 : static_cast<std::size_t>(2500 / std::max(interval, floor));
+}
 
 std::vector<double> keyTimesOf(const Recorder& recorder) {
   std::vector<double> out;
@@ -220,7 +228,7 @@ DWORD WINAPI setTimerThread(void* p) {
 
 std::vector<double> setTimerTicks(Recorder& recorder, int interval) {
   recorder.clear();
-  SetTimerRun run{recorder.window(), interval, ticksFor(interval)};
+  SetTimerRun run{recorder.window(), interval, ticksFor(interval, USER_TIMER_MINIMUM)};
   HANDLE thread = CreateThread(nullptr, 0, setTimerThread, &run, 0, nullptr);
   WaitForSingleObject(thread, INFINITE);
   CloseHandle(thread);
@@ -230,6 +238,7 @@ std::vector<double> setTimerTicks(Recorder& recorder, int interval) {
 
 void timerSection(const Program& program, Recorder& recorder) {
   setTextAndWait(program.unit(ids::kKeyBox), L"A", 10000);
+  setTextAndWait(program.unit(ids::kTargetBox), recorder.reference(), 10000);
   std::printf("## 2. Key timer fidelity against SetTimer\n\n");
   std::printf(
       "Receive times at the recorder of the pass at Start and of each tick after it. Lateness of tick k: its time "
@@ -349,7 +358,7 @@ void startupSection() {
 // ---------------------------------------------------------------- footprint
 
 struct Footprint {
-  double privateKb = 0, workingSetKb = 0;
+  double privateKb = 0, pagefileKb = 0, workingSetKb = 0;
   DWORD handles = 0, gdi = 0, user = 0;
 };
 
@@ -359,6 +368,7 @@ Footprint footprintOf(HANDLE process) {
   m.cb = sizeof(m);
   if (GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&m), sizeof(m))) {
     f.privateKb = static_cast<double>(m.PrivateUsage) / 1024.0;
+    f.pagefileKb = static_cast<double>(m.PagefileUsage) / 1024.0;
     f.workingSetKb = static_cast<double>(m.WorkingSetSize) / 1024.0;
   }
   GetProcessHandleCount(process, &f.handles);
@@ -383,18 +393,19 @@ void footprintSection(const Program& program, Recorder& recorder, const Footprin
   sleepMs(1000);
   const Footprint before = footprintOf(program.process()), base = footprintOf(mini.pi.hProcess);
 
-  // 100,000 passes of one key each: Start clicks posted in batches, interval 0.
-  HWND start = program.unit(ids::kStart);
+  // 100,000 passes of one key each, on the key timer at 1 ms: the path that
+  // runs on every tick (waitable timer re-armed, key box and target read,
+  // key posted) is the one that must not leak.
   setTextAndWait(program.unit(ids::kKeyBox), L"A", 10000);
-  setTextAndWait(program.unit(ids::kSpeedBox), L"0", 10000);
+  setTextAndWait(program.unit(ids::kSpeedBox), L"1", 10000);
   setTextAndWait(program.unit(ids::kTargetBox), recorder.reference(), 10000);
   recorder.clear();
-  constexpr std::size_t kPasses = 100'000, kBatch = 1000;
+  constexpr std::size_t kPasses = 100'000;
   const double t0 = recorder.now();
-  for (std::size_t done = 0; done < kPasses; done += kBatch) {
-    for (std::size_t i = 0; i < kBatch; ++i) PostMessageW(start, BM_CLICK, 0, 0);
-    recorder.waitForKeyDowns(done + kBatch, 120000);
-  }
+  clickAndWait(program.unit(ids::kStart));
+  recorder.waitForKeyDowns(kPasses, 600'000);
+  clickAndWait(program.unit(ids::kStop));
+  setTextAndWait(program.unit(ids::kSpeedBox), L"0", 10000);
   const double passesMs = recorder.now() - t0;
   const std::size_t received = recorder.keyDownCount();
   recorder.clear();
@@ -410,10 +421,11 @@ void footprintSection(const Program& program, Recorder& recorder, const Footprin
 
   std::printf(
       "The program at idle one second after start-up, at idle before the passes (after the sections above), then "
-      "after %zu key passes (one key each, Start clicks posted in batches "
-      "of %zu; %zu key-downs received in %.0f ms), against the minimal window program at idle. GDI and USER counts "
-      "come from GetGuiResources, which Wine answers with 0.\n\n",
-      kPasses, kBatch, received, passesMs);
+      "after %zu key passes (one key each, on the key timer at 1 ms; %zu key-downs received in %.0f ms), against "
+      "the minimal window program at idle. A figure of 0 for both programs is one this Wine does not report "
+      "(GetGuiResources, GetProcessHandleCount and PrivateUsage are not implemented by Wine 8); on Windows they "
+      "are real counts.\n\n",
+      kPasses, received, passesMs);
   std::printf("| figure | program after start-up | before the passes | after %zu passes | growth over the passes "
               "| minimal program | ratio after start-up / minimal |\n|---|---:|---:|---:|---:|---:|---:|\n",
               kPasses);
@@ -421,13 +433,16 @@ void footprintSection(const Program& program, Recorder& recorder, const Footprin
     std::printf("| %s | %.0f | %.0f | %.0f | %+.0f | %.0f | %.2f |\n", what, s0, a, b, b - a, m, m > 0 ? s0 / m : 0);
   };
   row("private bytes, KiB", atStart.privateKb, before.privateKb, after.privateKb, base.privateKb);
+  row("pagefile usage (committed private), KiB", atStart.pagefileKb, before.pagefileKb, after.pagefileKb,
+      base.pagefileKb);
   row("working set, KiB", atStart.workingSetKb, before.workingSetKb, after.workingSetKb, base.workingSetKb);
   row("handles", atStart.handles, before.handles, after.handles, base.handles);
   row("GDI objects", atStart.gdi, before.gdi, after.gdi, base.gdi);
   row("USER objects", atStart.user, before.user, after.user, base.user);
-  std::printf("\nCPU time used over %lu ms of idle with both timers stopped: program %.1f ms, minimal program %.1f "
-              "ms.\n\n",
-              static_cast<unsigned long>(kIdleMs), idleCpu, miniCpu);
+  std::printf("\nCPU time used over %lu ms of idle with both timers stopped (GetProcessTimes): program %.1f ms, "
+              "minimal program %.1f ms. For scale, the program's CPU time from its start to the end of the idle "
+              "period: %.0f ms.\n\n",
+              static_cast<unsigned long>(kIdleMs), idleCpu, miniCpu, cpuMs(program.process()));
   std::fflush(stdout);
 }
 

@@ -27,6 +27,7 @@ done
 # ---- the machine
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
 cores=$(nproc)
+load=$(cut -d' ' -f1-3 /proc/loadavg)
 wine_version=$("$PELK_WINE" --version 2>/dev/null || echo unknown)
 arch_note="The program is a 32-bit Windows program. This machine runs it under 32-bit Wine."
 if [ "$PELK_WINE_ARCH" = win64 ]; then
@@ -86,7 +87,8 @@ kit32=$(size_of build/win32/kit/SkinH_EL.dll)
   echo "## Machine"
   echo
   echo "- $(uname -srmo)"
-  echo "- CPU: $cpu, $cores logical cores (shared: other Wine programs may have been running)"
+  echo "- CPU: $cpu, $cores logical cores"
+  echo "- Load average when the run began: $load (the machine is shared: other builds and Wine programs may run alongside, and every figure below carries their noise)"
   echo "- Wine: $wine_version"
   echo "- $arch_note"
   echo
