@@ -94,7 +94,7 @@ void keyPassSection(const Program& program, Recorder& recorder) {
   // Interval 0: Start runs exactly one pass and leaves the timer stopped.
   setTextAndWait(program.unit(ids::kSpeedBox), L"0", 10000);
 
-  std::printf("## 1. Key pass cost against a bare PostMessage loop\n\n");
+  std::printf("### Key pass against a bare PostMessage loop\n\n");
   std::printf(
       "From the Start click (sent as BM_CLICK; it returns when the click handler, and so the pass, has ended) to "
       "the last WM_KEYDOWN received by a recorder window of the bench process. Baselines: a bare PostMessageA loop "
@@ -130,8 +130,9 @@ void keyPassSection(const Program& program, Recorder& recorder) {
       other_all.push_back(barePostInOtherProcess(recorder, n));
     }
     const double p = median(program_all), o = median(other_all);
-    const std::string same = bare_all.empty() ? "-" : std::to_string(median(bare_all));
-    std::printf("| %zu | %d | %.3f | %.3f | %.3f | %s | %.2f | %.2f |\n", n, repeats, median(pass), p, o, same.c_str(),
+    char same[32] = "-";
+    if (!bare_all.empty()) std::snprintf(same, sizeof(same), "%.3f", median(bare_all));
+    std::printf("| %zu | %d | %.3f | %.3f | %.3f | %s | %.2f | %.2f |\n", n, repeats, median(pass), p, o, same,
                 o > 0 ? p / o : 0, p * 1000.0 / static_cast<double>(n));
     std::fflush(stdout);
   }
@@ -239,12 +240,15 @@ std::vector<double> setTimerTicks(Recorder& recorder, int interval) {
 void timerSection(const Program& program, Recorder& recorder) {
   setTextAndWait(program.unit(ids::kKeyBox), L"A", 10000);
   setTextAndWait(program.unit(ids::kTargetBox), recorder.reference(), 10000);
-  std::printf("## 2. Key timer fidelity against SetTimer\n\n");
+  std::printf("### Key timer against SetTimer\n\n");
   std::printf(
       "Receive times at the recorder of the pass at Start and of each tick after it. Lateness of tick k: its time "
       "minus (time of the start pass + k x interval); drift: lateness of the last tick minus that of the first. "
       "SetTimer: a timer of the bench process itself, on a window of its own thread, posting the same key. Ratios: "
-      "mean period / interval, and the key timer's p99 lateness and drift against SetTimer's.\n\n");
+      "mean period / interval, and the key timer's p99 lateness against SetTimer's. A tick that comes later than "
+      "the next deadline stands for every deadline it passed (no catch-up burst), so each such hold-up adds one "
+      "interval to the lateness of every later tick and to the drift; SetTimer cannot go below 10 ms, so at 1 ms "
+      "it falls ever further behind.\n\n");
   std::printf("| interval, ms | ticks | key timer: mean period, ms | period / interval | p99 lateness, ms | drift, ms "
               "| SetTimer: mean period, ms | period / interval | p99 lateness, ms | drift, ms | p99 lateness ratio "
               "key timer / SetTimer |\n");
@@ -319,7 +323,7 @@ std::wstring copyInto(const std::wstring& folder, const wchar_t* name) {
 }
 
 void startupSection() {
-  std::printf("## 3. Start-up against a minimal window program\n\n");
+  std::printf("### Start-up against a minimal window program\n\n");
   std::printf(
       "From CreateProcess to the main window visible and the process waiting for input (WaitForInputIdle); the "
       "program applies its skin, sets up the key timer and adds its tray icon before it shows the window. First "
@@ -387,7 +391,7 @@ double cpuMs(HANDLE process) {
 }
 
 void footprintSection(const Program& program, Recorder& recorder, const Footprint& atStart) {
-  std::printf("## 4. Footprint against a minimal window program\n\n");
+  std::printf("### Footprint against a minimal window program\n\n");
   const std::wstring folder = newTempFolder();
   Started mini = startTimed(copyInto(folder, L"minimal_window.exe"), folder, L"PelkBenchMinimalWindow");
   sleepMs(1000);

@@ -2,7 +2,8 @@
 # Runs the benchmarks and writes docs/benchmarks.md: the host microbenchmark
 # of the key pass, then the real program under Wine (key pass, key timer,
 # start-up, footprint), each figure next to a baseline measured in the same
-# run. Not part of scripts/test.sh. Takes a few minutes.
+# run. Not part of scripts/test.sh. Takes about ten minutes on two cores,
+# most of it posting a million keys (twice) and running 100,000 timer ticks.
 #
 #   bash scripts/bench.sh            set up, build, run everything
 #   PELK_BENCH_SKIP_BUILD=1 ...      use the build that is there
@@ -92,7 +93,7 @@ kit32=$(size_of build/win32/kit/SkinH_EL.dll)
   echo "- Wine: $wine_version"
   echo "- $arch_note"
   echo
-  echo "## 0. Key pass on the host (Google Benchmark)"
+  echo "## Key pass on the host (Google Benchmark)"
   echo
   echo "\`$host_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true\`: \`runKeyPass\` against a port whose post only counts (bench/key_pass_bench.cpp), next to a bare loop of the same number of post calls through the same interface. Medians of 5 repetitions, CPU time. Debian's libbenchmark is a debug build; it warns that timings may be affected, equally for both columns."
   echo
@@ -103,6 +104,8 @@ kit32=$(size_of build/win32/kit/SkinH_EL.dll)
   echo "\`(cd $win_bench_dir && $PELK_WINE pelk_bench.exe all)\` (bench/pelk_bench.cpp; display Xvfb). The bench process starts the program from a fresh folder and drives it as a user's other program would, with a recorder window of its own as the target."
   echo
   cat "$work/wine.clean.md"
+  echo "### Executable size"
+  echo
   echo "Executable sizes (\`stat -c %s\`), bytes: the shipped 32-bit program \`build/win32/src/frame/PelkAssist.exe\` $w32 (it carries the skin kit's library, $kit32 bytes, and 33 skins as resources), $(ratio "$w32" "$w32min") times the 32-bit minimal window program ($w32min); the 64-bit build $w64, $(ratio "$w64" "$w64min") times its minimal program ($w64min). Both are linked statically (no C++ runtime DLLs)."
 } >"$out"
 echo "bench: wrote $out"

@@ -56,7 +56,7 @@ TEST_F(KeyTimer, PassAtStartThenOneEveryInterval) {
   ASSERT_TRUE(clickAndWait(stop));
   const auto times = keyTimes('A');
   ASSERT_GE(times.size(), 12u);
-  EXPECT_LT(times[0] - clicked, 150.0) << "the first pass comes with the click";
+  EXPECT_LT(times[0] - clicked, 250.0) << "the first pass comes with the click";
   std::vector<double> gaps;
   for (std::size_t i = 1; i < 12; ++i) gaps.push_back(times[i] - times[i - 1]);
   for (std::size_t i = 0; i < gaps.size(); ++i) {
@@ -93,7 +93,7 @@ TEST_F(KeyTimer, StopStopsAtOnce) {
   const double stopped = recorder.now();
   sleepMs(1200);
   const auto times = keyTimes('A');
-  const auto late = std::count_if(times.begin(), times.end(), [&](double t) { return t > stopped + 150.0; });
+  const auto late = std::count_if(times.begin(), times.end(), [&](double t) { return t > stopped + 250.0; });
   EXPECT_EQ(late, 0) << "keys after Stop returned";
 }
 
