@@ -60,7 +60,7 @@ host_table=$(awk -F, '
 # ---- the program under Wine
 pelk_ensure_display || exit 1
 pelk_ensure_prefix
-echo "== bench: the program under Wine (a few minutes)"
+echo "== bench: the program under Wine (several minutes)"
 (cd "$win_bench_dir" && "$PELK_WINE" pelk_bench.exe all) >"$work/wine.md" 2>"$work/wine.err"
 rc=$?
 tr -d '\r' <"$work/wine.md" >"$work/wine.clean.md"
