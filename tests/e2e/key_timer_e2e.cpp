@@ -169,8 +169,43 @@ TEST_F(KeyTimer, KeysKeepComingWhileTheMenuIsOpen) {
   const auto times = keyTimes('A');
   const auto during = std::count_if(times.begin(), times.end(), [&](double t) { return t >= from && t < to; });
   std::printf("menu open %.0f ms: %ld passes\n", to - from, static_cast<long>(during));
-  EXPECT_GE(during, 8) << "about 15 passes in 1.5 s at 100 ms";
-  EXPECT_LE(during, 17);
+  // One pass per 100 ms of the open menu, give or take the machine's load.
+  const double expected = (to - from) / 100.0;
+  EXPECT_GE(static_cast<double>(during), expected / 2) << "keys stopped while the menu was open";
+  EXPECT_LE(static_cast<double>(during), expected + 2);
+}
+
+TEST_F(KeyTimer, KeysKeepComingWhileTheWindowIsDragged) {
+  setText(keyBox, L"A");
+  setSpeed(L"100");
+  ASSERT_TRUE(clickAndWait(start));
+  ASSERT_TRUE(recorder.waitForKeyDowns(2, 3000));
+  // Hold the caption and move by small steps: the system's move loop runs
+  // from the press to the release.
+  TITLEBARINFO title{};
+  title.cbSize = sizeof(title);
+  GetTitleBarInfo(program.main(), &title);
+  const RECT before = screenRect(program.main());
+  const int x = before.left + 120, y = (title.rcTitleBar.top + title.rcTitleBar.bottom) / 2;
+  moveTo(x, y);
+  mouseDown();
+  const double from = recorder.now();
+  for (int step = 1; step <= 30; ++step) {
+    moveTo(x + step * 2, y + step);
+    sleepMs(50);
+  }
+  const double to = recorder.now();
+  mouseUp();
+  sleepMs(200);
+  const RECT after = screenRect(program.main());
+  ASSERT_TRUE(after.left != before.left || after.top != before.top) << "the drag moved the window";
+  const auto times = keyTimes('A');
+  const auto during = std::count_if(times.begin(), times.end(), [&](double t) { return t >= from && t < to; });
+  std::printf("dragged %.0f ms: %ld passes\n", to - from, static_cast<long>(during));
+  // One pass per 100 ms of the drag, give or take the machine's load.
+  const double expected = (to - from) / 100.0;
+  EXPECT_GE(static_cast<double>(during), expected / 2) << "keys stopped while the window was dragged";
+  EXPECT_LE(static_cast<double>(during), expected + 2);
 }
 
 }  // namespace
