@@ -91,10 +91,17 @@ void KeyTimer::serviceIfDue() {
 }
 
 void KeyTimer::onSignalled() {
-  // The timer may signal a few microseconds before the clock reads the
-  // deadline; its signal counts as the deadline (the next one is still a
-  // whole period on, see nextDeadline).
-  if (period_ > 0) tick();
+  if (period_ == 0) return;
+  // Only the clock says whether the deadline has come. A signal can be left
+  // over: from a deadline already served between messages, or from before a
+  // stop (cancelling a timer does not clear its signal, nor does arming a
+  // synchronization timer again). Taken for a tick, it would run a pass
+  // early and drop the one on time. The timer is then armed again for the
+  // deadline, which also covers a timer that signals a hair early.
+  if (now() >= due_)
+    tick();
+  else
+    arm();
 }
 
 void KeyTimer::tick() {

@@ -42,7 +42,7 @@ class KeyTimer {
   // Runs a tick when its deadline has passed. Cheap enough to call after
   // every message.
   void serviceIfDue();
-  // The wait handle was signalled: the deadline has come.
+  // The wait handle was signalled: runs the tick if its deadline has come.
   void onSignalled();
 
   // Modal loop notifications of the owner window, and its companion timer.

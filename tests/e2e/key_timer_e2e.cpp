@@ -97,6 +97,27 @@ TEST_F(KeyTimer, StopStopsAtOnce) {
   EXPECT_EQ(late, 0) << "keys after Stop returned";
 }
 
+TEST_F(KeyTimer, RestartAfterStopWaitsAWholeInterval) {
+  // Stopping a timer that ticks every millisecond leaves it, as often as
+  // not, with a deadline that came just before the Stop. None of that may
+  // carry over: after the next Start, the first tick is one interval later.
+  setText(keyBox, L"A");
+  for (int round = 0; round < 5; ++round) {
+    setSpeed(L"1");
+    ASSERT_TRUE(clickAndWait(start));
+    sleepMs(100);
+    ASSERT_TRUE(clickAndWait(stop));
+    sleepMs(300);  // every key of the fast run has arrived
+    setSpeed(L"200");
+    recorder.clear();
+    ASSERT_TRUE(clickAndWait(start));
+    ASSERT_TRUE(recorder.waitForKeyDowns(2, 3000));
+    ASSERT_TRUE(clickAndWait(stop));
+    const auto times = keyTimes('A');
+    EXPECT_GT(times[1] - times[0], 120.0) << "round " << round << ": a tick came right after Start";
+  }
+}
+
 TEST_F(KeyTimer, LongPassIsFollowedByNoBurstOfMissedTicks) {
   // A pass of 20,000 keys takes far longer than the 10 ms interval: well
   // over a hundred deadlines go by while it runs.
