@@ -61,6 +61,10 @@ void Win32Runtime::setBorderStyle(Role box, int style) {
 }
 
 void Win32Runtime::setTimerInterval(Role timer, std::int32_t milliseconds) {
+  if (timer == Role::keyTimer) {
+    keyTimer_.setInterval(milliseconds);
+    return;
+  }
   for (const layout::Timer& t : layout::timers()) {
     if (t.role != timer) continue;
     if (milliseconds == 0) {

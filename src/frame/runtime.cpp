@@ -19,6 +19,7 @@ constexpr wchar_t kBrowserPaneClass[] = L"PelkBrowserPane";
 constexpr UINT_PTR kSubclassId = 1;
 // Timer IDs of the layout's timers are small; the runtime's own start high.
 constexpr UINT_PTR kTrayEventTimer = 0x7001;
+constexpr UINT_PTR kKeyTimerCompanion = 0x7002;
 
 DWORD windowStyle() { return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN; }
 
@@ -61,23 +62,37 @@ DWORD borderExStyle(int style) {
   }
 }
 
-Win32Runtime::Win32Runtime(HINSTANCE instance) : instance_(instance) {}
+Win32Runtime::Win32Runtime(HINSTANCE instance)
+    : instance_(instance), keyTimer_(static_cast<UINT_PTR>(ids::kKeyTimer), kKeyTimerCompanion) {}
 
 Win32Runtime::~Win32Runtime() { removeTrayIcon(); }
 
 int Win32Runtime::run() {
   if (!createMainWindow()) return 1;
   MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    // Tab moves between the units that are tab stops, as in a dialog. Keys
-    // for the page in the browser pane (typed, or posted by a key pass to
-    // the game there) are the page's: the dialog manager would turn Tab,
-    // Enter and the arrow keys into moves between our units instead.
-    if (!inBrowserPane(msg.hwnd) && IsDialogMessageW(hwnd_, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+  for (;;) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return 0;
+      // Tab moves between the units that are tab stops, as in a dialog. Keys
+      // for the page in the browser pane (typed, or posted by a key pass to
+      // the game there) are the page's: the dialog manager would turn Tab,
+      // Enter and the arrow keys into moves between our units instead.
+      if (inBrowserPane(msg.hwnd) || !IsDialogMessageW(hwnd_, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+      // A key timer tick that fell due during that message runs now, before
+      // the next one: a busy queue must not hold the keys back.
+      keyTimer_.serviceIfDue();
+    }
+    keyTimer_.serviceIfDue();
+    // Sleep until a message or the key timer's deadline. MWMO_INPUTAVAILABLE
+    // also wakes for messages that arrived while the queue was being drained.
+    HANDLE timer = keyTimer_.waitHandle();
+    const DWORD woke = MsgWaitForMultipleObjectsEx(timer ? 1 : 0, timer ? &timer : nullptr, INFINITE, QS_ALLINPUT,
+                                                   MWMO_INPUTAVAILABLE);
+    if (timer && woke == WAIT_OBJECT_0) keyTimer_.onSignalled();
   }
-  return 0;
 }
 
 bool Win32Runtime::createMainWindow() {
@@ -111,6 +126,7 @@ bool Win32Runtime::createMainWindow() {
   if (!hwnd_) return false;
   dpi_ = dpiOf(hwnd_);
   fitClientArea(nullptr);
+  keyTimer_.attach(hwnd_, [this] { fire(Role::keyTimer, Event::tick); });
 
   createFonts();
   createUnits();
@@ -398,9 +414,20 @@ LRESULT Win32Runtime::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         fire(Role::mainWindow, Event::trayIcon);
         return 0;
       }
+      if (wp == kKeyTimerCompanion) {
+        keyTimer_.onCompanionTimer();
+        return 0;
+      }
       for (const layout::Timer& t : layout::timers())
         if (static_cast<UINT_PTR>(t.id) == wp) fire(t.role, Event::tick);
       return 0;
+    // Menus and moving or sizing the window run loops of their own, which
+    // never wait on the key timer: a SetTimer companion stands in meanwhile.
+    case WM_ENTERMENULOOP:
+    case WM_ENTERSIZEMOVE: keyTimer_.enterModalLoop(); return DefWindowProcW(hwnd_, msg, wp, lp);
+    case WM_EXITMENULOOP:
+    case WM_EXITSIZEMOVE: keyTimer_.exitModalLoop(); return DefWindowProcW(hwnd_, msg, wp, lp);
+    case WM_ENTERIDLE: keyTimer_.serviceIfDue(); return DefWindowProcW(hwnd_, msg, wp, lp);
     case kTrayMessage:
       // Button releases count as the icon's event; hovering does not.
       switch (LOWORD(lp)) {

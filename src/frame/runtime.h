@@ -13,6 +13,7 @@
 #include "core/port.h"
 #include "core/wiring.h"
 #include "frame/browser_host.h"
+#include "frame/key_timer.h"
 #include "frame/layout.h"
 #include "frame/win32_handles.h"
 
@@ -106,6 +107,7 @@ class Win32Runtime final : public RuntimePort {
   win::UniqueFont standardFont_, crosshairFont_, refreshFont_;
   win::UniqueIcon windowIcon_, windowIconSmall_, trayIcon_;
   win::UniqueModule kit_;
+  KeyTimer keyTimer_;
   bool trayInstalled_ = false;
   bool trayWanted_ = false;  // set once the icon was asked for, until it is removed
   UINT taskbarCreated_ = 0;

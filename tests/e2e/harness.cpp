@@ -310,6 +310,19 @@ void setText(HWND w, const std::wstring& text) {
   SendMessageTimeoutW(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000, &result);
 }
 
+bool setTextAndWait(HWND w, const std::wstring& text, DWORD timeoutMs) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, timeoutMs,
+                             &result) != 0;
+}
+
+bool clickAndWait(HWND button, DWORD timeoutMs) {
+  // BM_CLICK sends the button its press and release; the release sends the
+  // parent BN_CLICKED before the call returns.
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
 RECT screenRect(HWND w) {
   RECT r{};
   GetWindowRect(w, &r);

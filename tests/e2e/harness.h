@@ -101,6 +101,13 @@ std::wstring unskinnedFolder();
 // Units of another process.
 std::wstring textOf(HWND w);
 void setText(HWND w, const std::wstring& text);
+// Sets the text and waits (up to `timeoutMs`) until the program has taken it,
+// however busy it is; false when it did not answer in time.
+bool setTextAndWait(HWND w, const std::wstring& text, DWORD timeoutMs);
+// Clicks a button of another process by message: returns once the program
+// has run the click's handler (false on time-out), so what follows is
+// ordered after it.
+bool clickAndWait(HWND button, DWORD timeoutMs = 10000);
 RECT screenRect(HWND w);
 DWORD exStyleOf(HWND w);
 

@@ -1,0 +1,478 @@
+// Figures of the real program: the key pass against a bare PostMessage loop,
+// the key timer against SetTimer, start-up and footprint against a minimal
+// window program. Every figure has its baseline measured in the same run.
+// Prints Markdown tables on stdout (ASCII only: the console may not be UTF-8).
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "frame/unit_ids.h"
+#include "harness.h"
+
+namespace {
+
+using namespace e2e;
+namespace ids = pelk::ids;
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
+  return v[std::min(v.size() - 1, rank > 0 ? rank - 1 : 0)];
+}
+
+std::wstring beside(const wchar_t* name) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring path(self);
+  return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
+}
+
+// Time of the last key-down the recorder received.
+double lastKeyTime(const Recorder& recorder) {
+  const auto all = recorder.entries();
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if (it->message == WM_KEYDOWN) return it->ms;
+  return 0;
+}
+
+// ---------------------------------------------------------------- key pass
+
+// The bare loop in a process of its own, as the program is: started ahead,
+// it says it is ready, waits for the go, posts and ends.
+int posterMain(HWND target, std::size_t n, HANDLE ready, HANDLE go) {
+  SetEvent(ready);
+  WaitForSingleObject(go, INFINITE);
+  for (std::size_t i = 0; i < n; ++i) PostMessageA(target, WM_KEYDOWN, 'A', 0);
+  return 0;
+}
+
+double barePostInOtherProcess(Recorder& recorder, std::size_t n) {
+  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+  HANDLE ready = CreateEventW(&inherit, TRUE, FALSE, nullptr), go = CreateEventW(&inherit, TRUE, FALSE, nullptr);
+  const std::wstring exe = beside(L"pelk_bench.exe");
+  std::wstring cmd = L"\"" + exe + L"\" post " +
+                     std::to_wstring(reinterpret_cast<UINT_PTR>(recorder.window())) + L" " + std::to_wstring(n) + L" " +
+                     std::to_wstring(reinterpret_cast<UINT_PTR>(ready)) + L" " +
+                     std::to_wstring(reinterpret_cast<UINT_PTR>(go));
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  double ms = 0;
+  if (CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+    WaitForSingleObject(ready, 30000);
+    recorder.clear();
+    const double t0 = recorder.now();
+    SetEvent(go);
+    recorder.waitForKeyDowns(n, 1'200'000);
+    ms = lastKeyTime(recorder) - t0;
+    WaitForSingleObject(pi.hProcess, 30000);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+  }
+  CloseHandle(ready);
+  CloseHandle(go);
+  return ms;
+}
+
+void keyPassSection(const Program& program, Recorder& recorder) {
+  HWND keyBox = program.unit(ids::kKeyBox), start = program.unit(ids::kStart);
+  setTextAndWait(program.unit(ids::kTargetBox), recorder.reference(), 10000);
+  // Interval 0: Start runs exactly one pass and leaves the timer stopped.
+  setTextAndWait(program.unit(ids::kSpeedBox), L"0", 10000);
+
+  std::printf("### Key pass against a bare PostMessage loop\n\n");
+  std::printf(
+      "From the Start click (sent as BM_CLICK; it returns when the click handler, and so the pass, has ended) to "
+      "the last WM_KEYDOWN received by a recorder window of the bench process. Baselines: a bare PostMessageA loop "
+      "posting the same number of WM_KEYDOWN to the same recorder, from a process of its own (as the program is) "
+      "and from the bench process itself. The ratio is against the bare loop in its own process. Median of the "
+      "repeats.\n\n");
+  std::printf("| keys | repeats | program: click returned, ms | program: all received, ms | bare loop, other process: "
+              "all received, ms | bare loop, same process: all received, ms | ratio program / bare loop | program, "
+              "us per key |\n");
+  std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  for (const std::size_t n : {std::size_t{1}, std::size_t{100}, std::size_t{10'000}, std::size_t{1'000'000}}) {
+    const int repeats = n >= 1'000'000 ? 1 : n >= 10'000 ? 3 : 9;
+    setTextAndWait(keyBox, std::wstring(n, L'A'), 60000);
+    std::vector<double> pass, program_all, bare_all, other_all;
+    for (int r = 0; r < repeats; ++r) {
+      recorder.clear();
+      const double t0 = recorder.now();
+      clickAndWait(start, 1'200'000);
+      const double returned = recorder.now();
+      recorder.waitForKeyDowns(n, 1'200'000);
+      pass.push_back(returned - t0);
+      program_all.push_back(lastKeyTime(recorder) - t0);
+
+      // A million posts take minutes under Wine: the main baseline only.
+      if (n < 1'000'000) {
+        recorder.clear();
+        const double b0 = recorder.now();
+        for (std::size_t i = 0; i < n; ++i) PostMessageA(recorder.window(), WM_KEYDOWN, 'A', 0);
+        recorder.waitForKeyDowns(n, 1'200'000);
+        bare_all.push_back(lastKeyTime(recorder) - b0);
+      }
+
+      other_all.push_back(barePostInOtherProcess(recorder, n));
+    }
+    const double p = median(program_all), o = median(other_all);
+    char same[32] = "-";
+    if (!bare_all.empty()) std::snprintf(same, sizeof(same), "%.3f", median(bare_all));
+    std::printf("| %zu | %d | %.3f | %.3f | %.3f | %s | %.2f | %.2f |\n", n, repeats, median(pass), p, o, same,
+                o > 0 ? p / o : 0, p * 1000.0 / static_cast<double>(n));
+    std::fflush(stdout);
+  }
+  recorder.clear();
+  std::printf("\n");
+}
+
+// ---------------------------------------------------------------- key timer
+
+struct TimerFigures {
+  std::size_t ticks = 0;
+  double meanPeriod = 0, p99Lateness = 0, drift = 0;
+};
+
+// `times`: the pass at the start, then one per tick.
+TimerFigures timerFigures(const std::vector<double>& times, int interval) {
+  TimerFigures f;
+  if (times.size() < 3) return f;
+  f.ticks = times.size() - 1;
+  std::vector<double> lateness;
+  for (std::size_t k = 1; k < times.size(); ++k)
+    lateness.push_back(times[k] - (times[0] + static_cast<double>(k) * interval));
+  f.meanPeriod = (times.back() - times[1]) / static_cast<double>(times.size() - 2);
+  f.p99Lateness = percentile(lateness, 0.99);
+  f.drift = lateness.back() - lateness.front();
+  return f;
+}
+
+// About 2.5 s of ticks per short interval, 5 ticks for the long ones.
+// SetTimer's ticks come no faster than every 10 ms, so it gets fewer.
+std::size_t ticksFor(int interval, int floor = 1) {
+  return interval >= 800 ? 5 : static_cast<std::size_t>(2500 / std::max(interval, floor));
+}
+
+std::vector<double> keyTimesOf(const Recorder& recorder) {
+  std::vector<double> out;
+  for (const auto& e : recorder.keyDowns()) out.push_back(e.ms);
+  return out;
+}
+
+std::vector<double> programTicks(const Program& program, Recorder& recorder, int interval) {
+  setTextAndWait(program.unit(ids::kSpeedBox), std::to_wstring(interval), 10000);
+  recorder.clear();
+  const std::size_t ticks = ticksFor(interval);
+  clickAndWait(program.unit(ids::kStart));
+  recorder.waitForKeyDowns(ticks + 1, static_cast<DWORD>(ticks * static_cast<std::size_t>(interval) * 4 + 10000));
+  clickAndWait(program.unit(ids::kStop));
+  auto times = keyTimesOf(recorder);
+  if (times.size() > ticks + 1) times.resize(ticks + 1);
+  return times;
+}
+
+struct SetTimerRun {
+  HWND recorder;
+  int interval;
+  std::size_t ticks;
+  std::size_t seen = 0;
+};
+
+LRESULT CALLBACK setTimerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_TIMER) {
+    auto* run = reinterpret_cast<SetTimerRun*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    PostMessageA(run->recorder, WM_KEYDOWN, 'S', 0);
+    if (++run->seen >= run->ticks) {
+      KillTimer(hwnd, 1);
+      DestroyWindow(hwnd);
+    }
+    return 0;
+  }
+  if (msg == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// The same job as the key timer, done the classic way: a SetTimer timer on a
+// window of a thread of its own, posting one key at the start and per tick.
+DWORD WINAPI setTimerThread(void* p) {
+  auto* run = static_cast<SetTimerRun*>(p);
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = setTimerProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"PelkBenchSetTimer";
+  RegisterClassW(&wc);
+  HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(run));
+  SetTimer(hwnd, 1, static_cast<UINT>(run->interval), nullptr);
+  PostMessageA(run->recorder, WM_KEYDOWN, 'S', 0);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+  return 0;
+}
+
+std::vector<double> setTimerTicks(Recorder& recorder, int interval) {
+  recorder.clear();
+  SetTimerRun run{recorder.window(), interval, ticksFor(interval, USER_TIMER_MINIMUM)};
+  HANDLE thread = CreateThread(nullptr, 0, setTimerThread, &run, 0, nullptr);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  recorder.waitForKeyDowns(run.ticks + 1, 5000);
+  return keyTimesOf(recorder);
+}
+
+void timerSection(const Program& program, Recorder& recorder) {
+  setTextAndWait(program.unit(ids::kKeyBox), L"A", 10000);
+  setTextAndWait(program.unit(ids::kTargetBox), recorder.reference(), 10000);
+  std::printf("### Key timer against SetTimer\n\n");
+  std::printf(
+      "Receive times at the recorder of the pass at Start and of each tick after it. Lateness of tick k: its time "
+      "minus (time of the start pass + k x interval); drift: lateness of the last tick minus that of the first. "
+      "SetTimer: a timer of the bench process itself, on a window of its own thread, posting the same key. Ratios: "
+      "mean period / interval, and the key timer's p99 lateness against SetTimer's. A tick that comes later than "
+      "the next deadline stands for every deadline it passed (no catch-up burst), so each such hold-up adds one "
+      "interval to the lateness of every later tick and to the drift; SetTimer cannot go below 10 ms, so at 1 ms "
+      "it falls ever further behind.\n\n");
+  std::printf("| interval, ms | ticks | key timer: mean period, ms | period / interval | p99 lateness, ms | drift, ms "
+              "| SetTimer: mean period, ms | period / interval | p99 lateness, ms | drift, ms | p99 lateness ratio "
+              "key timer / SetTimer |\n");
+  std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  for (const int interval : {1, 10, 16, 50, 100, 800, 1000}) {
+    const TimerFigures k = timerFigures(programTicks(program, recorder, interval), interval);
+    const TimerFigures s = timerFigures(setTimerTicks(recorder, interval), interval);
+    std::printf("| %d | %zu | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f |\n", interval, k.ticks,
+                k.meanPeriod, k.meanPeriod / interval, k.p99Lateness, k.drift, s.meanPeriod, s.meanPeriod / interval,
+                s.p99Lateness, s.drift, s.p99Lateness != 0 ? k.p99Lateness / s.p99Lateness : 0);
+    std::fflush(stdout);
+  }
+  recorder.clear();
+  std::printf("\n");
+}
+
+// ---------------------------------------------------------------- start-up
+
+struct Started {
+  PROCESS_INFORMATION pi{};
+  HWND window = nullptr;
+  double readyMs = 0;
+};
+
+BOOL CALLBACK closeWindowsOf(HWND w, LPARAM pid) {
+  DWORD owner = 0;
+  GetWindowThreadProcessId(w, &owner);
+  if (owner == static_cast<DWORD>(pid) && IsWindowVisible(w)) PostMessageW(w, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
+void finish(Started& s) {
+  if (!s.pi.hProcess) return;
+  EnumWindows(closeWindowsOf, static_cast<LPARAM>(s.pi.dwProcessId));
+  if (WaitForSingleObject(s.pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(s.pi.hProcess, 1);
+  CloseHandle(s.pi.hProcess);
+  CloseHandle(s.pi.hThread);
+  s.pi = {};
+}
+
+// Starts `exe` from `folder` and times it until its main window is visible
+// and it waits for input: every start-up step is done by then.
+Started startTimed(const std::wstring& exe, const std::wstring& folder, const wchar_t* windowClass) {
+  Started s;
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  std::wstring cmd = L"\"" + exe + L"\"";
+  LARGE_INTEGER f, t0, t1;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&t0);
+  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &s.pi))
+    return s;
+  for (int i = 0; i < 20000 && !s.window; ++i) {
+    HWND w = nullptr;
+    while ((w = FindWindowExW(nullptr, w, windowClass, nullptr)) != nullptr) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(w, &pid);
+      if (pid == s.pi.dwProcessId && IsWindowVisible(w)) s.window = w;
+    }
+    if (!s.window) Sleep(1);
+  }
+  WaitForInputIdle(s.pi.hProcess, 10000);
+  QueryPerformanceCounter(&t1);
+  s.readyMs = static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
+  return s;
+}
+
+std::wstring copyInto(const std::wstring& folder, const wchar_t* name) {
+  const std::wstring to = folder + L"\\" + name;
+  CopyFileW(beside(name).c_str(), to.c_str(), FALSE);
+  return to;
+}
+
+void startupSection() {
+  std::printf("### Start-up against a minimal window program\n\n");
+  std::printf(
+      "From CreateProcess to the main window visible and the process waiting for input (WaitForInputIdle); the "
+      "program applies its skin, sets up the key timer and adds its tray icon before it shows the window. First "
+      "start: a fresh folder, so the program also writes the skin kit's library. Later start: the same folder "
+      "again. Baseline: bench/minimal_window.cpp (register a class, create and show one window, message loop). "
+      "Median of 5.\n\n");
+  constexpr int kRuns = 5;
+  std::vector<double> first, later, minimal;
+  for (int r = 0; r < kRuns; ++r) {
+    const std::wstring folder = newTempFolder();
+    const std::wstring exe = copyInto(folder, L"PelkAssist.exe");
+    Started a = startTimed(exe, folder, ids::kMainWindowClass);
+    first.push_back(a.readyMs);
+    finish(a);
+    Started b = startTimed(exe, folder, ids::kMainWindowClass);
+    later.push_back(b.readyMs);
+    finish(b);
+    const std::wstring mini = copyInto(folder, L"minimal_window.exe");
+    Started m = startTimed(mini, folder, L"PelkBenchMinimalWindow");
+    minimal.push_back(m.readyMs);
+    finish(m);
+  }
+  const double base = median(minimal);
+  std::printf("| start | median, ms | min, ms | max, ms | ratio to minimal |\n|---|---:|---:|---:|---:|\n");
+  auto row = [&](const char* what, const std::vector<double>& v) {
+    std::printf("| %s | %.1f | %.1f | %.1f | %.2f |\n", what, median(v), *std::min_element(v.begin(), v.end()),
+                *std::max_element(v.begin(), v.end()), base > 0 ? median(v) / base : 0);
+  };
+  row("program, first start", first);
+  row("program, later start", later);
+  row("minimal window program", minimal);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------- footprint
+
+struct Footprint {
+  double privateKb = 0, pagefileKb = 0, workingSetKb = 0;
+  DWORD handles = 0, gdi = 0, user = 0;
+};
+
+Footprint footprintOf(HANDLE process) {
+  Footprint f;
+  PROCESS_MEMORY_COUNTERS_EX m{};
+  m.cb = sizeof(m);
+  if (GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&m), sizeof(m))) {
+    f.privateKb = static_cast<double>(m.PrivateUsage) / 1024.0;
+    f.pagefileKb = static_cast<double>(m.PagefileUsage) / 1024.0;
+    f.workingSetKb = static_cast<double>(m.WorkingSetSize) / 1024.0;
+  }
+  GetProcessHandleCount(process, &f.handles);
+  f.gdi = GetGuiResources(process, GR_GDIOBJECTS);
+  f.user = GetGuiResources(process, GR_USEROBJECTS);
+  return f;
+}
+
+double cpuMs(HANDLE process) {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return -1;
+  auto ms = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10'000.0;
+  };
+  return ms(kernel) + ms(user);
+}
+
+void footprintSection(const Program& program, Recorder& recorder, const Footprint& atStart) {
+  std::printf("### Footprint against a minimal window program\n\n");
+  const std::wstring folder = newTempFolder();
+  Started mini = startTimed(copyInto(folder, L"minimal_window.exe"), folder, L"PelkBenchMinimalWindow");
+  sleepMs(1000);
+  const Footprint before = footprintOf(program.process()), base = footprintOf(mini.pi.hProcess);
+
+  // 100,000 passes of one key each, on the key timer at 1 ms: the path that
+  // runs on every tick (waitable timer re-armed, key box and target read,
+  // key posted) is the one that must not leak.
+  setTextAndWait(program.unit(ids::kKeyBox), L"A", 10000);
+  setTextAndWait(program.unit(ids::kSpeedBox), L"1", 10000);
+  setTextAndWait(program.unit(ids::kTargetBox), recorder.reference(), 10000);
+  recorder.clear();
+  constexpr std::size_t kPasses = 100'000;
+  const double t0 = recorder.now();
+  clickAndWait(program.unit(ids::kStart));
+  recorder.waitForKeyDowns(kPasses, 600'000);
+  clickAndWait(program.unit(ids::kStop));
+  setTextAndWait(program.unit(ids::kSpeedBox), L"0", 10000);
+  const double passesMs = recorder.now() - t0;
+  const std::size_t received = recorder.keyDownCount();
+  recorder.clear();
+  sleepMs(1000);
+  const Footprint after = footprintOf(program.process());
+
+  // Idle: both timers stopped, nothing to do. Any CPU time here is a wake-up.
+  constexpr DWORD kIdleMs = 5000;
+  const double p0 = cpuMs(program.process()), m0 = cpuMs(mini.pi.hProcess);
+  Sleep(kIdleMs);
+  const double idleCpu = cpuMs(program.process()) - p0, miniCpu = cpuMs(mini.pi.hProcess) - m0;
+  finish(mini);
+
+  std::printf(
+      "The program at idle one second after start-up, at idle before the passes (after the sections above), then "
+      "after %zu key passes (one key each, on the key timer at 1 ms; %zu key-downs received in %.0f ms), against "
+      "the minimal window program at idle. A figure of 0 for both programs is one this Wine does not report "
+      "(GetGuiResources, GetProcessHandleCount and PrivateUsage are not implemented by Wine 8); on Windows they "
+      "are real counts.\n\n",
+      kPasses, received, passesMs);
+  std::printf("| figure | program after start-up | before the passes | after %zu passes | growth over the passes "
+              "| minimal program | ratio after start-up / minimal |\n|---|---:|---:|---:|---:|---:|---:|\n",
+              kPasses);
+  auto row = [](const char* what, double s0, double a, double b, double m) {
+    std::printf("| %s | %.0f | %.0f | %.0f | %+.0f | %.0f | %.2f |\n", what, s0, a, b, b - a, m, m > 0 ? s0 / m : 0);
+  };
+  row("private bytes, KiB", atStart.privateKb, before.privateKb, after.privateKb, base.privateKb);
+  row("pagefile usage (committed private), KiB", atStart.pagefileKb, before.pagefileKb, after.pagefileKb,
+      base.pagefileKb);
+  row("working set, KiB", atStart.workingSetKb, before.workingSetKb, after.workingSetKb, base.workingSetKb);
+  row("handles", atStart.handles, before.handles, after.handles, base.handles);
+  row("GDI objects", atStart.gdi, before.gdi, after.gdi, base.gdi);
+  row("USER objects", atStart.user, before.user, after.user, base.user);
+  std::printf("\nCPU time used over %lu ms of idle with both timers stopped (GetProcessTimes): program %.1f ms, "
+              "minimal program %.1f ms. For scale, the program's CPU time from its start to the end of the idle "
+              "period: %.0f ms.\n\n",
+              static_cast<unsigned long>(kIdleMs), idleCpu, miniCpu, cpuMs(program.process()));
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string only = argc > 1 ? argv[1] : "all";
+  if (only == "post" && argc == 6) {
+    auto number = [](const char* text) { return static_cast<UINT_PTR>(std::strtoull(text, nullptr, 10)); };
+    return posterMain(reinterpret_cast<HWND>(number(argv[2])), number(argv[3]), reinterpret_cast<HANDLE>(number(argv[4])),
+                      reinterpret_cast<HANDLE>(number(argv[5])));
+  }
+  auto wanted = [&](const char* section) { return only == "all" || only == section; };
+  if (wanted("startup")) startupSection();
+  if (wanted("keypass") || wanted("timer") || wanted("footprint")) {
+    Recorder recorder(L"BenchRecorder");
+    Program program;
+    if (!program.started()) {
+      std::printf("the program did not start\n");
+      return 1;
+    }
+    sleepMs(1000);
+    const Footprint atStart = footprintOf(program.process());
+    if (wanted("keypass")) keyPassSection(program, recorder);
+    if (wanted("timer")) timerSection(program, recorder);
+    if (wanted("footprint")) footprintSection(program, recorder, atStart);
+  }
+  return 0;
+}

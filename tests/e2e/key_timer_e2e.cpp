@@ -1,0 +1,232 @@
+// The key timer end to end: its ticks as the recorder window receives them.
+// Bounds are generous: other Wine programs may share the two cores.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "frame/unit_ids.h"
+#include "harness.h"
+
+namespace {
+
+using namespace e2e;
+namespace ids = pelk::ids;
+
+class KeyTimer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program.started()) << "the main window did not appear";
+    keyBox = program.unit(ids::kKeyBox);
+    targetBox = program.unit(ids::kTargetBox);
+    speedBox = program.unit(ids::kSpeedBox);
+    start = program.unit(ids::kStart);
+    stop = program.unit(ids::kStop);
+    ASSERT_TRUE(keyBox && targetBox && speedBox && start && stop);
+    setText(targetBox, recorder.reference());
+  }
+
+  void TearDown() override {
+    if (program.running()) clickAndWait(stop);
+    recorder.print(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+
+  // The speed box is locked; the program reads it only at Start, so its text
+  // may be written from outside.
+  void setSpeed(const std::wstring& ms) { ASSERT_TRUE(setTextAndWait(speedBox, ms, 5000)); }
+
+  std::vector<double> keyTimes(WPARAM code) const {
+    std::vector<double> out;
+    for (const auto& e : recorder.keyDowns())
+      if (e.wParam == code) out.push_back(e.ms);
+    return out;
+  }
+
+  Recorder recorder;
+  Program program;
+  HWND keyBox = nullptr, targetBox = nullptr, speedBox = nullptr, start = nullptr, stop = nullptr;
+};
+
+TEST_F(KeyTimer, PassAtStartThenOneEveryInterval) {
+  setText(keyBox, L"A");
+  setSpeed(L"100");
+  const double clicked = recorder.now();
+  ASSERT_TRUE(clickAndWait(start));
+  ASSERT_TRUE(recorder.waitForKeyDowns(12, 5000));
+  ASSERT_TRUE(clickAndWait(stop));
+  const auto times = keyTimes('A');
+  ASSERT_GE(times.size(), 12u);
+  EXPECT_LT(times[0] - clicked, 250.0) << "the first pass comes with the click";
+  std::vector<double> gaps;
+  for (std::size_t i = 1; i < 12; ++i) gaps.push_back(times[i] - times[i - 1]);
+  for (std::size_t i = 0; i < gaps.size(); ++i) {
+    EXPECT_GT(gaps[i], 40.0) << "gap " << i;
+    EXPECT_LT(gaps[i], 300.0) << "gap " << i;
+  }
+  const double mean = std::accumulate(gaps.begin(), gaps.end(), 0.0) / static_cast<double>(gaps.size());
+  EXPECT_NEAR(mean, 100.0, 25.0) << "mean period";
+}
+
+TEST_F(KeyTimer, OneMillisecondIsFarBelowTheSetTimerFloor) {
+  setText(keyBox, L"A");
+  setSpeed(L"1");
+  ASSERT_TRUE(clickAndWait(start));
+  ASSERT_TRUE(recorder.waitForKeyDowns(1, 3000));
+  sleepMs(1500);
+  ASSERT_TRUE(clickAndWait(stop));
+  const auto times = keyTimes('A');
+  // One second, starting a little after the first pass.
+  const double from = times.front() + 200.0, to = from + 1000.0;
+  const auto inSecond = std::count_if(times.begin(), times.end(), [&](double t) { return t >= from && t < to; });
+  std::printf("1 ms interval: %ld passes in one second\n", static_cast<long>(inSecond));
+  // SetTimer's 10 ms floor allows at most about 100.
+  EXPECT_GT(inSecond, 250);
+  EXPECT_LE(inSecond, 1001) << "never more than one pass per interval";
+}
+
+TEST_F(KeyTimer, StopStopsAtOnce) {
+  setText(keyBox, L"A");
+  setSpeed(L"1");
+  ASSERT_TRUE(clickAndWait(start));
+  ASSERT_TRUE(recorder.waitForKeyDowns(50, 3000));
+  ASSERT_TRUE(clickAndWait(stop));
+  const double stopped = recorder.now();
+  sleepMs(1200);
+  const auto times = keyTimes('A');
+  const auto late = std::count_if(times.begin(), times.end(), [&](double t) { return t > stopped + 250.0; });
+  EXPECT_EQ(late, 0) << "keys after Stop returned";
+}
+
+TEST_F(KeyTimer, RestartAfterStopWaitsAWholeInterval) {
+  // Stopping a timer that ticks every millisecond leaves it, as often as
+  // not, with a deadline that came just before the Stop. None of that may
+  // carry over: after the next Start, the first tick is one interval later.
+  setText(keyBox, L"A");
+  for (int round = 0; round < 5; ++round) {
+    setSpeed(L"1");
+    ASSERT_TRUE(clickAndWait(start));
+    sleepMs(100);
+    ASSERT_TRUE(clickAndWait(stop));
+    sleepMs(300);  // every key of the fast run has arrived
+    setSpeed(L"200");
+    recorder.clear();
+    ASSERT_TRUE(clickAndWait(start));
+    ASSERT_TRUE(recorder.waitForKeyDowns(2, 3000));
+    ASSERT_TRUE(clickAndWait(stop));
+    const auto times = keyTimes('A');
+    EXPECT_GT(times[1] - times[0], 120.0) << "round " << round << ": a tick came right after Start";
+  }
+}
+
+TEST_F(KeyTimer, LongPassIsFollowedByNoBurstOfMissedTicks) {
+  // A pass of 20,000 keys takes far longer than the 10 ms interval: well
+  // over a hundred deadlines go by while it runs.
+  ASSERT_TRUE(setTextAndWait(keyBox, std::wstring(20'000, L'A'), 10000));
+  setSpeed(L"10");
+  const double clicked = recorder.now();
+  ASSERT_TRUE(clickAndWait(start, 60000));
+  ASSERT_TRUE(recorder.waitForKeyDowns(1, 10000));
+  // Taken between handlers, so after the pass that is running now and the
+  // one tick that stands for every deadline it missed.
+  ASSERT_TRUE(setTextAndWait(keyBox, L"B", 60000));
+  const double shortFrom = recorder.now();
+  sleepMs(1000);
+  ASSERT_TRUE(clickAndWait(stop));
+  const double shortTo = recorder.now();
+  // Let the recorder take in everything that was posted.
+  std::size_t seen = 0;
+  waitUntil(
+      [&] {
+        const std::size_t n = recorder.keyDownCount();
+        const bool settled = n == seen;
+        seen = n;
+        return settled;
+      },
+      30000);
+
+  const auto a = keyTimes('A'), b = keyTimes('B');
+  const double longSpan = shortFrom - clicked;
+  std::printf("long passes: %zu keys over %.0f ms; short passes: %zu over %.0f ms\n", a.size(), longSpan, b.size(),
+              shortTo - shortFrom);
+  EXPECT_EQ(a.size() % 20'000, 0u) << "whole passes only";
+  EXPECT_GE(a.size(), 20'000u);
+  // Ticks on the grid of 10 ms fit at most span/10 + 2 passes in the short
+  // window; a catch-up burst would add one pass for every missed deadline.
+  const double gridMax = (shortTo - shortFrom) / 10.0 + 2.0;
+  const double missed = longSpan / 10.0;
+  ASSERT_GT(missed, 40.0) << "the long pass must miss many deadlines for this test to mean anything";
+  EXPECT_LE(static_cast<double>(b.size()), gridMax + 15.0) << "a burst of catch-up passes";
+  EXPECT_GE(b.size(), 10u) << "the timer keeps running after the long pass";
+}
+
+TEST_F(KeyTimer, KeysKeepComingWhileTheMenuIsOpen) {
+  setText(keyBox, L"A");
+  setSpeed(L"100");
+  ASSERT_TRUE(clickAndWait(start));
+  ASSERT_TRUE(recorder.waitForKeyDowns(2, 3000));
+  // The menu bar's one entry, at the left of the bar under the caption.
+  TITLEBARINFO title{};
+  title.cbSize = sizeof(title);
+  GetTitleBarInfo(program.main(), &title);
+  const RECT frame = screenRect(program.main());
+  clickAt(frame.left + 20, title.rcTitleBar.bottom + GetSystemMetrics(SM_CYMENU) / 2);
+  auto menuOpen = [&] {
+    HWND w = nullptr;
+    while ((w = FindWindowExW(nullptr, w, L"#32768", nullptr)) != nullptr) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(w, &owner);
+      if (owner == program.pid() && IsWindowVisible(w)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(waitUntil(menuOpen, 3000)) << "菜单 opens";
+  const double from = recorder.now();
+  sleepMs(1500);
+  const double to = recorder.now();
+  const bool stillOpen = menuOpen();
+  pressKey(VK_ESCAPE);
+  pressKey(VK_ESCAPE);
+  ASSERT_TRUE(stillOpen) << "the menu stayed open while keys were counted";
+  const auto times = keyTimes('A');
+  const auto during = std::count_if(times.begin(), times.end(), [&](double t) { return t >= from && t < to; });
+  std::printf("menu open %.0f ms: %ld passes\n", to - from, static_cast<long>(during));
+  // One pass per 100 ms of the open menu, give or take the machine's load.
+  const double expected = (to - from) / 100.0;
+  EXPECT_GE(static_cast<double>(during), expected / 2) << "keys stopped while the menu was open";
+  EXPECT_LE(static_cast<double>(during), expected + 2);
+}
+
+TEST_F(KeyTimer, KeysKeepComingWhileTheWindowIsDragged) {
+  setText(keyBox, L"A");
+  setSpeed(L"100");
+  ASSERT_TRUE(clickAndWait(start));
+  ASSERT_TRUE(recorder.waitForKeyDowns(2, 3000));
+  // Hold the caption and move by small steps: the system's move loop runs
+  // from the press to the release.
+  TITLEBARINFO title{};
+  title.cbSize = sizeof(title);
+  GetTitleBarInfo(program.main(), &title);
+  const RECT before = screenRect(program.main());
+  const int x = before.left + 120, y = (title.rcTitleBar.top + title.rcTitleBar.bottom) / 2;
+  moveTo(x, y);
+  mouseDown();
+  const double from = recorder.now();
+  for (int step = 1; step <= 30; ++step) {
+    moveTo(x + step * 2, y + step);
+    sleepMs(50);
+  }
+  const double to = recorder.now();
+  mouseUp();
+  sleepMs(200);
+  const RECT after = screenRect(program.main());
+  ASSERT_TRUE(after.left != before.left || after.top != before.top) << "the drag moved the window";
+  const auto times = keyTimes('A');
+  const auto during = std::count_if(times.begin(), times.end(), [&](double t) { return t >= from && t < to; });
+  std::printf("dragged %.0f ms: %ld passes\n", to - from, static_cast<long>(during));
+  // One pass per 100 ms of the drag, give or take the machine's load.
+  const double expected = (to - from) / 100.0;
+  EXPECT_GE(static_cast<double>(during), expected / 2) << "keys stopped while the window was dragged";
+  EXPECT_LE(static_cast<double>(during), expected + 2);
+}
+
+}  // namespace
