@@ -22,7 +22,7 @@ bash scripts/wine-run.sh "build/$PELK_PRESET/tests/e2e/e2e_tests.exe" \
   echo
   echo "Command: \`PELK_SOAK_SECONDS=$PELK_SOAK_SECONDS PELK_BIG_KEYBOX=$PELK_BIG_KEYBOX bash scripts/soak.sh\`"
   echo
-  echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(wine --version 2>/dev/null), Wine $PELK_WINE_ARCH build, $(date -u +%Y-%m-%d)"
+  echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $("$PELK_WINE" --version 2>/dev/null), Wine $PELK_WINE_ARCH build, $(date -u +%Y-%m-%d)"
   echo
   echo '```'
   grep -E '\[soak\]|\[timing\]|\[ +(OK|FAILED|PASSED) +\]' "$log"
