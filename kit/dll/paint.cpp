@@ -300,6 +300,11 @@ void paintStatusBar(HWND hwnd, HDC dc, Palette& pal) {
     RECT r{};
     if (simple) r = rc;
     else if (!SendMessageW(hwnd, SB_GETRECT, id, reinterpret_cast<LPARAM>(&r))) continue;
+    // Only the part's edges are taken from the bar: its heights are the ones
+    // the bar worked out for itself, and a bar placed with CCS_NORESIZE keeps
+    // them from its first size, so text centred in them can land above it.
+    r.top = rc.top;
+    r.bottom = rc.bottom;
     if (!simple && i + 1 < parts) line(dc, pal, t.statusbar.border, r.right, r.top + 2, r.right, r.bottom - 2);
 
     const auto info = SendMessageW(hwnd, SB_GETTEXTLENGTHW, id, 0);
@@ -312,7 +317,8 @@ void paintStatusBar(HWND hwnd, HDC dc, Palette& pal) {
     UINT align = DT_LEFT;
     if (s.starts_with(L"\t\t")) { align = DT_RIGHT; s.erase(0, 2); }
     else if (s.starts_with(L"\t")) { align = DT_CENTER; s.erase(0, 1); }
-    InflateRect(&r, -4, 0);
+    // The bar's own margin: the first panel's text just fits its 180 pixels.
+    InflateRect(&r, -2, 0);
     text(dc, s, r, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | align, t.statusbar.text);
   }
 

@@ -158,4 +158,28 @@ TEST_F(Skin, SkinElevenColoursTheWindowUnlikeTheUnskinnedOne) {
   }
 }
 
+TEST_F(Skin, TheStatusBarTextSitsInTheMiddleOfTheBar) {
+  // The bar is placed by the layout rather than sizing itself; text centred
+  // in heights the bar worked out on its own once landed above it, with only
+  // the glyphs' feet showing along its top edge.
+  Program program(folder);
+  ASSERT_TRUE(program.started());
+  sleepMs(500);
+  const COLORREF paper = themeColour("statusbar", "background");
+  const COLORREF rule = themeColour("statusbar", "border");
+  ASSERT_NE(paper, CLR_INVALID);
+  ASSERT_NE(rule, CLR_INVALID);
+  const RECT r = screenRect(program.unit(ids::kStatusBar));
+  const int middle = (r.top + r.bottom) / 2;
+  // Glyphs are smoothed, so ink is whatever is neither the bar's background
+  // nor its rules (the divider between the panels crosses every row).
+  int inked = 0;
+  for (int y = middle - 1; y <= middle + 1; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const COLORREF c = pixelAt(x, y);
+      if (c != paper && c != rule) ++inked;
+    }
+  EXPECT_GT(inked, 50) << "the panels' text crosses the bar's middle rows";
+}
+
 }  // namespace
