@@ -40,18 +40,6 @@ std::wstring serverFolder() {
   return path;
 }
 
-std::string readFile(const std::wstring& path) {
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return {};
-  std::string text;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(f, buffer, sizeof(buffer), &got, nullptr) && got > 0) text.append(buffer, got);
-  CloseHandle(f);
-  return text;
-}
-
 std::size_t countLines(const std::string& log, const char* needle) {
   std::size_t n = 0;
   for (std::size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
@@ -85,7 +73,7 @@ class GameView : public ::testing::Test {
     ASSERT_TRUE(refresh);
   }
 
-  std::string requestLog() const { return readFile(folder + L"\\requests.log"); }
+  std::string requestLog() const { return fileBytes(folder + L"\\requests.log").value_or(""); }
   std::size_t gameLoads() const { return countLines(requestLog(), kGameRequest); }
   bool waitForGameLoads(std::size_t n, DWORD timeoutMs) const {
     return waitUntil([&] { return gameLoads() >= n; }, timeoutMs);

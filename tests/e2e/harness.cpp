@@ -329,6 +329,37 @@ RECT screenRect(HWND w) {
   return r;
 }
 
+std::optional<std::string> fileBytes(const std::wstring& path) {
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string data;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(f, buffer, sizeof(buffer), &got, nullptr) && got > 0) data.append(buffer, got);
+  CloseHandle(f);
+  return data;
+}
+
+HWND openMenuOf(DWORD pid) {
+  HWND w = nullptr;
+  while ((w = FindWindowExW(nullptr, w, L"#32768", nullptr)) != nullptr) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == pid && IsWindowVisible(w)) return w;
+  }
+  return nullptr;
+}
+
+void clickFirstMenuBarEntry(HWND main) {
+  // The entry sits at the left of the bar, right under the caption.
+  TITLEBARINFO title{};
+  title.cbSize = sizeof(title);
+  GetTitleBarInfo(main, &title);
+  const RECT frame = screenRect(main);
+  clickAt(frame.left + 20, title.rcTitleBar.bottom + GetSystemMetrics(SM_CYMENU) / 2);
+}
+
 DWORD exStyleOf(HWND w) { return static_cast<DWORD>(GetWindowLongPtrW(w, GWL_EXSTYLE)); }
 
 void sleepMs(DWORD ms) {

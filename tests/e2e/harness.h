@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,13 @@ bool setTextAndWait(HWND w, const std::wstring& text, DWORD timeoutMs);
 bool clickAndWait(HWND button, DWORD timeoutMs = 10000);
 RECT screenRect(HWND w);
 DWORD exStyleOf(HWND w);
+// A whole file's bytes, read while others may write or delete it; nothing
+// when it cannot be opened.
+std::optional<std::string> fileBytes(const std::wstring& path);
+// The pop-up menu window (class #32768) a process has open, or null.
+HWND openMenuOf(DWORD pid);
+// Clicks the menu bar's first entry of a main window, which opens it.
+void clickFirstMenuBarEntry(HWND main);
 
 // Real input.
 void moveTo(int x, int y);

@@ -164,21 +164,8 @@ TEST_F(KeyTimer, KeysKeepComingWhileTheMenuIsOpen) {
   setSpeed(L"100");
   ASSERT_TRUE(clickAndWait(start));
   ASSERT_TRUE(recorder.waitForKeyDowns(2, 3000));
-  // The menu bar's one entry, at the left of the bar under the caption.
-  TITLEBARINFO title{};
-  title.cbSize = sizeof(title);
-  GetTitleBarInfo(program.main(), &title);
-  const RECT frame = screenRect(program.main());
-  clickAt(frame.left + 20, title.rcTitleBar.bottom + GetSystemMetrics(SM_CYMENU) / 2);
-  auto menuOpen = [&] {
-    HWND w = nullptr;
-    while ((w = FindWindowExW(nullptr, w, L"#32768", nullptr)) != nullptr) {
-      DWORD owner = 0;
-      GetWindowThreadProcessId(w, &owner);
-      if (owner == program.pid() && IsWindowVisible(w)) return true;
-    }
-    return false;
-  };
+  clickFirstMenuBarEntry(program.main());
+  auto menuOpen = [&] { return openMenuOf(program.pid()) != nullptr; };
   ASSERT_TRUE(waitUntil(menuOpen, 3000)) << "菜单 opens";
   const double from = recorder.now();
   sleepMs(1500);

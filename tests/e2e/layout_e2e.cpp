@@ -831,13 +831,13 @@ TEST_F(Layout, EveryTextHasItsGlyphsInItsUnitsFont) {
   for (const std::wstring& t : kExecutionTimes) texts.emplace_back(kStandardFont, t);
 
   HDC dc = CreateCompatibleDC(nullptr);
-  for (const auto& [spec, text] : texts) {
+  for (const auto& [wanted, text] : texts) {
     SCOPED_TRACE(utf8(text));
     std::wstring printable;
     for (wchar_t c : text)
       if (c != L'\r' && c != L'\n') printable += c;
     if (printable.empty()) continue;
-    const LOGFONTW lf = logFont(spec, 96);
+    const LOGFONTW lf = logFont(wanted, 96);
     HFONT font = CreateFontIndirectW(&lf);
     HGDIOBJ old = SelectObject(dc, font);
     std::vector<WORD> glyphs(printable.size());
@@ -846,25 +846,11 @@ TEST_F(Layout, EveryTextHasItsGlyphsInItsUnitsFont) {
     EXPECT_EQ(n, printable.size());
     for (std::size_t i = 0; i < glyphs.size(); ++i)
       EXPECT_NE(glyphs[i], 0xFFFF) << "no glyph for U+" << std::hex << static_cast<unsigned>(printable[i]) << " in "
-                                   << utf8(spec.face);
+                                   << utf8(wanted.face);
     SelectObject(dc, old);
     DeleteObject(font);
   }
   DeleteDC(dc);
-}
-
-struct PopupSearch {
-  DWORD pid;
-  HWND popup;
-};
-
-// A visible menu window (class #32768) of the program's process.
-BOOL CALLBACK findPopupProc(HWND w, LPARAM lp) {
-  auto* s = reinterpret_cast<PopupSearch*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(w, &pid);
-  if (pid == s->pid && IsWindowVisible(w) && classOf(w) == L"#32768") s->popup = w;
-  return s->popup ? FALSE : TRUE;
 }
 
 // The menu lives in the program's memory, which GetMenuItemCount and
@@ -889,16 +875,11 @@ TEST_F(Layout, MenuBarHasOneMenuWithTwoEntriesAndASeparator) {
 
   // Open it and read the entries.
   clickAt(bar.left + (title.at.left + title.at.right) / 2, bar.top + (title.at.top + title.at.bottom) / 2);
-  PopupSearch search{program->pid(), nullptr};
-  const bool opened = waitUntil(
-      [&] {
-        EnumWindows(findPopupProc, reinterpret_cast<LPARAM>(&search));
-        return search.popup != nullptr;
-      },
-      3000);
+  HWND popup = nullptr;
+  const bool opened = waitUntil([&] { return (popup = openMenuOf(program->pid())) != nullptr; }, 3000);
   ASSERT_TRUE(opened) << "clicking 菜单 opens the menu";
   sleepMs(300);
-  const Image menu = captureScreen(screenRect(search.popup));
+  const Image menu = captureScreen(screenRect(popup));
   const Mask menuInk = inkOf(menu, {2, 2, menu.width - 2, menu.height - 2});
   const Found show = find(menuInk, renderedText(L"显示主窗口", metrics.lfMenuFont));
   const Found exit = find(menuInk, renderedText(L"退出程序", metrics.lfMenuFont));

@@ -14,16 +14,8 @@ namespace {
 using namespace e2e;
 namespace ids = pelk::ids;
 
-std::string readAll(const std::wstring& path) {
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return "<missing>";
-  std::string data;
-  char buffer[65536];
-  DWORD got = 0;
-  while (ReadFile(f, buffer, sizeof(buffer), &got, nullptr) && got > 0) data.append(buffer, got);
-  CloseHandle(f);
-  return data;
-}
+// A file's bytes, or a marker no real file here holds when it is missing.
+std::string readAll(const std::wstring& path) { return fileBytes(path).value_or("<missing>"); }
 
 void writeAll(const std::wstring& path, const std::string& data) {
   HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

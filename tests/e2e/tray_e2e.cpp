@@ -24,18 +24,6 @@ std::vector<HWND> trayIcons() {
   return icons;
 }
 
-// The pop-up menu window the program has open, if any.
-HWND openMenu(DWORD pid) {
-  HWND found = nullptr;
-  HWND w = nullptr;
-  while ((w = FindWindowExW(nullptr, w, L"#32768", nullptr)) != nullptr) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(w, &owner);
-    if (owner == pid && IsWindowVisible(w)) found = w;
-  }
-  return found;
-}
-
 // What the screen shows inside a window: its size and pixels.
 struct Picture {
   int width = 0, height = 0;
@@ -102,7 +90,7 @@ class Tray : public ::testing::Test {
 
   HWND waitForMenu() {
     HWND menu = nullptr;
-    waitUntil([&] { return (menu = openMenu(program->pid())) != nullptr; }, 3000);
+    waitUntil([&] { return (menu = openMenuOf(program->pid())) != nullptr; }, 3000);
     return menu;
   }
 
@@ -115,11 +103,8 @@ TEST_F(Tray, LeftAndRightClicksPopUpTheSameMenuAsTheMenuBar) {
   // Menus live in their owner's process under Wine, so their entries cannot
   // be read from here; what the user sees can. The menu bar's drop-down is the
   // reference: every pop-up from the icon must look exactly like it.
-  TITLEBARINFO title{};
-  title.cbSize = sizeof(title);
-  GetTitleBarInfo(program->main(), &title);
   const RECT frame = screenRect(program->main());
-  clickAt(frame.left + 20, title.rcTitleBar.bottom + GetSystemMetrics(SM_CYMENU) / 2);
+  clickFirstMenuBarEntry(program->main());
   HWND barMenu = waitForMenu();
   ASSERT_TRUE(barMenu) << "the menu bar's 菜单 opens";
   moveTo(frame.right - 40, frame.bottom - 40);  // no entry under the pointer
@@ -127,7 +112,7 @@ TEST_F(Tray, LeftAndRightClicksPopUpTheSameMenuAsTheMenuBar) {
   const Picture reference = picture(barMenu);
   pressKey(VK_ESCAPE);
   pressKey(VK_ESCAPE);
-  ASSERT_TRUE(waitUntil([&] { return openMenu(program->pid()) == nullptr; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return openMenuOf(program->pid()) == nullptr; }, 3000));
   // Two entries and a separator: taller than two plain lines, shorter than four.
   const int line = GetSystemMetrics(SM_CYMENU);
   EXPECT_GT(reference.height, 2 * line - 4);
@@ -142,7 +127,7 @@ TEST_F(Tray, LeftAndRightClicksPopUpTheSameMenuAsTheMenuBar) {
     EXPECT_TRUE(picture(menu) == reference) << (right ? "right" : "left") << " click shows the same entries";
     // Closing it without a choice changes nothing.
     pressKey(VK_ESCAPE);
-    ASSERT_TRUE(waitUntil([&] { return openMenu(program->pid()) == nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return openMenuOf(program->pid()) == nullptr; }, 3000));
     EXPECT_TRUE(program->running());
     EXPECT_TRUE(IsWindowVisible(program->main()));
     EXPECT_FALSE(IsIconic(program->main()));
@@ -178,12 +163,7 @@ TEST_F(Tray, ExitWhileTheKeyTimerRunsEndsWithZeroAndTakesTheIconAway) {
 }
 
 TEST_F(Tray, MenuBarExitActsLikeThePopUp) {
-  // The menu bar's only entry sits at the left of the bar, under the caption.
-  TITLEBARINFO title{};
-  title.cbSize = sizeof(title);
-  GetTitleBarInfo(program->main(), &title);
-  const RECT frame = screenRect(program->main());
-  clickAt(frame.left + 20, title.rcTitleBar.bottom + GetSystemMetrics(SM_CYMENU) / 2);
+  clickFirstMenuBarEntry(program->main());
   ASSERT_TRUE(waitForMenu()) << "菜单 opens";
   pressKey(VK_UP);
   pressKey(VK_RETURN);
