@@ -120,10 +120,11 @@ TEST_F(Keys, ConfirmTimeStartsTicksOneIntervalLaterAndLocks) {
 TEST_F(Keys, PresetsWriteTheSpeedEvenWhileLocked) {
   ASSERT_FALSE(IsWindowEnabled(speedBox));
   click(program.unit(ids::kRecommendedTime));
-  EXPECT_EQ(textOf(speedBox), L"800");
+  // A real click is handled when the program gets to it: wait for its text.
+  EXPECT_TRUE(waitUntil([&] { return textOf(speedBox) == L"800"; }, 10000)) << textOf(speedBox).c_str();
   EXPECT_FALSE(IsWindowEnabled(speedBox));
   click(program.unit(ids::kPerfectTime));
-  EXPECT_EQ(textOf(speedBox), L"1200");
+  EXPECT_TRUE(waitUntil([&] { return textOf(speedBox) == L"1200"; }, 10000)) << textOf(speedBox).c_str();
   click(program.unit(ids::kModifyTime));
   EXPECT_TRUE(IsWindowEnabled(speedBox));
   click(program.unit(ids::kModifyTime));
