@@ -70,8 +70,12 @@ _pelk_call6:
   popl %ebp
   ret
 )");
+#endif
 
 TEST(ShippedBuild, KitEntryPointIsStdcallWithSixArguments) {
+#if !defined(__i386__)
+  GTEST_SKIP() << "the calling convention matters to the 32-bit build only";
+#else
   HMODULE kit = LoadLibraryExW(TEXT(PELK_KIT_DLL), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   ASSERT_NE(kit, nullptr);
   void* attach = reinterpret_cast<void*>(GetProcAddress(kit, "SkinH_AttachRes"));
@@ -97,8 +101,8 @@ TEST(ShippedBuild, KitEntryPointIsStdcallWithSixArguments) {
     EXPECT_EQ(moved, 0) << c.what << ": the callee must remove its 24 bytes of arguments";
   }
   FreeLibrary(kit);
-}
 #endif
+}
 
 TEST(ShippedBuild, ACrashEndsTheProcessWithItsExceptionCode) {
   wchar_t self[MAX_PATH];
