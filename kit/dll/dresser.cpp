@@ -225,6 +225,17 @@ void paintNonClient(HWND hwnd, WindowData& d, Palette& pal) {
   }
 }
 
+// A container whose class erases its background (it has a class brush) gets
+// the skin's background instead. Classes without a brush paint everything
+// themselves: they are left to it.
+bool eraseContainer(HWND hwnd, HDC dc, Palette& pal) {
+  if (!dc || GetClassLongPtrW(hwnd, GCLP_HBRBACKGROUND) == 0) return false;
+  RECT rc{};
+  GetClientRect(hwnd, &rc);
+  FillRect(dc, &rc, pal.brush(pal.theme().window.background));
+  return true;
+}
+
 LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
   auto* d = reinterpret_cast<WindowData*>(ref);
   Palette* pal = currentPalette();
@@ -349,17 +360,6 @@ void setMenuBackground(HWND hwnd, Palette& pal) {
     mi.hbrBack = pal.brush(pal.theme().menu.background);
     SetMenuInfo(menu, &mi);
   }
-}
-
-// A container whose class erases its background (it has a class brush) gets
-// the skin's background instead. Classes without a brush paint everything
-// themselves: they are left to it.
-bool eraseContainer(HWND hwnd, HDC dc, Palette& pal) {
-  if (!dc || GetClassLongPtrW(hwnd, GCLP_HBRBACKGROUND) == 0) return false;
-  RECT rc{};
-  GetClientRect(hwnd, &rc);
-  FillRect(dc, &rc, pal.brush(pal.theme().window.background));
-  return true;
 }
 
 // Stops the desktop compositor from drawing the frame itself, so our caption

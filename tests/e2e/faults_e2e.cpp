@@ -252,6 +252,29 @@ TEST(KitLoading, APlantedLibraryInTheCurrentDirectoryIsNeverLoaded) {
   EXPECT_FALSE(exists(current + L"\\planted-kit-was-loaded.txt")) << "the planted library was loaded";
 }
 
+TEST(KitLoading, ASystemLibraryPlantedBesideTheProgramIsNeverLoaded) {
+  // The skin kit loads dwmapi.dll by bare name. A library of that name in the
+  // program's folder (a Downloads folder, say) comes first in the default
+  // search; the override makes the loader take such a file when it finds
+  // one, where it would otherwise prefer its own.
+  const std::wstring folder = newTempFolder();
+  ASSERT_TRUE(CopyFileW(besideTests(L"planted_kit.dll").c_str(), (folder + L"\\dwmapi.dll").c_str(), FALSE));
+  wchar_t overrides[1024] = {};
+  GetEnvironmentVariableW(L"WINEDLLOVERRIDES", overrides, 1024);
+  ScopedEnvironment nativeFirst(L"WINEDLLOVERRIDES", std::wstring(overrides) + (overrides[0] ? L";" : L"") + L"dwmapi=n,b");
+  Recorder recorder;
+  {
+    Program program(folder);
+    ASSERT_TRUE(program.started());
+    setText(program.unit(ids::kTargetBox), recorder.reference());
+    click(program.unit(ids::kStart));
+    EXPECT_TRUE(recorder.waitForKeyDowns(1, 2000));
+    click(program.unit(ids::kStop));
+  }
+  EXPECT_TRUE(exists(folder + L"\\SkinH_EL.dll")) << "the kit was written and so loaded";
+  EXPECT_FALSE(exists(folder + L"\\planted-kit-was-loaded.txt")) << "the planted dwmapi.dll was loaded";
+}
+
 TEST(KitLoading, AKitWithoutTheExportIsSkippedAndLeftInPlace) {
   const std::wstring folder = newTempFolder();
   const std::wstring kit = folder + L"\\SkinH_EL.dll";
