@@ -37,6 +37,7 @@ bool writeFileWhole(const std::wstring& path, std::string_view bytes) {
     if (!file) return false;
     const std::size_t half = bytes.size() / 2;
     ok = writeAll(file.get(), bytes.data(), half);
+    testReport("file write half way");
     testPause(L"KIT_WRITE");  // lets a test kill the program half way
     ok = ok && writeAll(file.get(), bytes.data() + half, bytes.size() - half);
     // The data must be on the disk before the name points at it: after a

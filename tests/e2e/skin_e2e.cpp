@@ -2,6 +2,7 @@
 // its first run (and never again), and skin 11 really dressing the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -183,10 +184,12 @@ std::vector<std::wstring> leftovers(const std::wstring& folder) {
 TEST_F(Skin, AKillDuringTheKitWriteLeavesNoPartialKitAndTheNextRunWritesItWhole) {
   const std::wstring exe = folder + L"\\PelkAssist.exe";
   ASSERT_TRUE(CopyFileW(hookedProgramPath().c_str(), exe.c_str(), FALSE));
+  const std::wstring report = newTempFolder() + L"\\report.txt";
   PROCESS_INFORMATION pi{};
   {
     // The test build holds still for a while half way through the write.
     ScopedEnvironment pause(L"PELK_TEST_PAUSE_KIT_WRITE", L"20000");
+    ScopedEnvironment reportTo(L"PELK_TEST_REPORT", report);
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     std::wstring cmd = L"\"" + exe + L"\"";
@@ -194,20 +197,17 @@ TEST_F(Skin, AKillDuringTheKitWriteLeavesNoPartialKitAndTheNextRunWritesItWhole)
   }
   // Half of the kit is on the disk when the program is killed.
   const bool halfWritten = waitUntil(
-      [&] {
-        for (const std::wstring& name : leftovers(folder)) {
-          const auto bytes = fileBytes(folder + L"\\" + name);
-          if (bytes && !bytes->empty()) return true;
-        }
-        return false;
-      },
-      15000);
+      [&] { return fileBytes(report).value_or("").find("file write half way") != std::string::npos; }, 15000);
   TerminateProcess(pi.hProcess, 9);
   WaitForSingleObject(pi.hProcess, 5000);
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
   ASSERT_TRUE(halfWritten) << "the write never started";
   EXPECT_EQ(GetFileAttributesW(kit.c_str()), INVALID_FILE_ATTRIBUTES) << "a partial kit stands under the kit's name";
+  const std::size_t carried = readAll(widen(PELK_KIT_DLL)).size();
+  std::size_t partial = 0;
+  for (const std::wstring& name : leftovers(folder)) partial = std::max(partial, fileBytes(folder + L"\\" + name).value_or("").size());
+  EXPECT_EQ(partial, carried / 2) << "the kill came half way through the write";
 
   {
     Program next(folder);

@@ -293,8 +293,9 @@ TEST(OrderlyExit, ExitEntryMenuBarAndCloseButtonEndThroughTheLoopWithZero) {
         break;
     }
     EXPECT_EQ(program.waitForExit(8000), 0u);
-    std::printf("[exit] %s: ended %llu ms after the request\n", w.what,
-                static_cast<unsigned long long>(GetTickCount64() - asked));
+    const ULONGLONG took = GetTickCount64() - asked;
+    std::printf("[exit] %s: ended %llu ms after the request\n", w.what, static_cast<unsigned long long>(took));
+    EXPECT_LE(took, 1000u) << "the process ends within a second";
     const std::string seen = fileBytes(report).value_or("");
     const std::size_t destroyed = seen.find("window destroyed"), ended = seen.find("loop ended with 0");
     EXPECT_NE(destroyed, std::string::npos) << "the window was not destroyed:\n" << seen;
