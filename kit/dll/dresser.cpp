@@ -227,7 +227,9 @@ void paintNonClient(HWND hwnd, WindowData& d, Palette& pal) {
 
 // A container whose class erases its background (it has a class brush) gets
 // the skin's background instead. Classes without a brush paint everything
-// themselves: they are left to it.
+// themselves: they are left to it. The kit answers before the program's own
+// window procedure, so a program that erases such a window itself is painted
+// over here; it keeps its look by registering its class without a brush.
 bool eraseContainer(HWND hwnd, HDC dc, Palette& pal) {
   if (!dc || GetClassLongPtrW(hwnd, GCLP_HBRBACKGROUND) == 0) return false;
   RECT rc{};
