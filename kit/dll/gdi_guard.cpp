@@ -62,7 +62,7 @@ SelectGuard::SelectGuard(HDC dc, HGDIOBJ object)
     : dc_(dc), object_(object), old_(object ? SelectObject(dc, object) : nullptr) {}
 
 SelectGuard::~SelectGuard() {
-  if (!old_ || old_ == HGDI_ERROR) return;
+  if (!object_ || !old_ || old_ == HGDI_ERROR) return;  // nothing was selected
 #if defined(PELK_GDI_CHECKS)
   const DWORD type = GetObjectType(object_);
   const UINT current = type == OBJ_EXTPEN ? OBJ_PEN : type;
