@@ -95,6 +95,8 @@ class Program {
 };
 
 std::wstring programPath();  // the program beside this test executable
+// The machine a PE file is built for (IMAGE_FILE_MACHINE_*), 0 if unreadable.
+WORD peMachine(const std::wstring& path);
 // The test build of the program beside it, with observation points: it
 // appends what it did to the file %PELK_TEST_REPORT% names, and pauses where
 // %PELK_TEST_PAUSE_<point>% says.
