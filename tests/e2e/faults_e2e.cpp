@@ -297,4 +297,19 @@ TEST(KitLoading, AKitWithoutTheExportIsSkippedAndLeftInPlace) {
   EXPECT_EQ(before.nFileSizeLow, after.nFileSizeLow);
 }
 
+// Without a requested execution level a 32-bit program counts as a legacy
+// one, and Windows virtualizes its file writes for a standard user; writes of
+// executable files (the kit) are then refused. The manifest must ask to run
+// as the user.
+TEST(ProgramFile, ItsManifestAsksToRunAsTheInvokingUser) {
+  HMODULE image = LoadLibraryExW(programPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(image, nullptr);
+  HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  ASSERT_NE(found, nullptr) << "no manifest";
+  const char* data = static_cast<const char*>(LockResource(LoadResource(image, found)));
+  const std::string manifest(data, SizeofResource(image, found));
+  FreeLibrary(image);
+  EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos) << manifest;
+}
+
 }  // namespace
