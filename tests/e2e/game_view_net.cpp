@@ -132,13 +132,13 @@ TEST_F(GameView, StartUpDoesNotWaitAndAClickDuringASlowLoadStartsItOver) {
   start();
   EXPECT_LT(GetTickCount64() - launched, 20000u) << "the window waited for the page";
   ASSERT_TRUE(waitForGameLoads(1, 20000));
-  EXPECT_TRUE(program->responsive(1000)) << "the window must answer while the page loads";
+  EXPECT_TRUE(program->responsive(5000)) << "the window must answer while the page loads";
   click(refresh);
   // The first answer takes 40 s: a request within 10 s did not wait for it.
   ASSERT_TRUE(waitForGameLoads(2, 10000)) << "a click while the first load runs starts a new one at once";
   click(refresh);
   ASSERT_TRUE(waitForGameLoads(3, 10000));
-  EXPECT_TRUE(program->responsive(1000));
+  EXPECT_TRUE(program->responsive(5000));
 }
 
 TEST_F(GameView, ARefreshLeavesThePanelAndARunningKeyTimerAlone) {

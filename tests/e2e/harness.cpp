@@ -239,6 +239,17 @@ Program::Program(std::wstring folder, std::wstring workingDirectory, std::wstrin
         return false;
       },
       15000);
+  if (main_) settle();
+}
+
+void Program::settle() const {
+  if (!main_) return;
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &ignored);
+  // Paints still owed are sent to the program's window procedures now, and
+  // this returns once they are done (another thread's windows are painted by
+  // sent WM_PAINT messages).
+  RedrawWindow(main_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 Program::~Program() {
@@ -331,10 +342,10 @@ bool Program::hasDialog() const {
 std::wstring textOf(HWND w) {
   // GetWindowText cannot read another process's edit box; WM_GETTEXT can.
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(w, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return L"<no answer>";
+  if (!SendMessageTimeoutW(w, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 10000, &length)) return L"<no answer>";
   std::wstring text(length + 1, L'\0');
   DWORD_PTR got = 0;
-  SendMessageTimeoutW(w, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &got);
+  SendMessageTimeoutW(w, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, 10000, &got);
   text.resize(got);
   return text;
 }

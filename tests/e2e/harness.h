@@ -80,6 +80,9 @@ class Program {
   HANDLE process() const { return pi_.hProcess; }
   // Whether the main window answers a message within `timeoutMs`.
   bool responsive(DWORD timeoutMs = 2000) const;
+  // Waits until the program is back in its message loop and every window of
+  // it has painted what it owes (however slow the machine or the emulator).
+  void settle() const;
   const std::wstring& folder() const { return folder_; }
 
   // Waits for the process to end; its exit code, or STILL_ACTIVE on time-out.

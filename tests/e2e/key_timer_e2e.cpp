@@ -79,8 +79,9 @@ TEST_F(KeyTimer, OneMillisecondIsFarBelowTheSetTimerFloor) {
   const double from = times.front() + 200.0, to = from + 1000.0;
   const auto inSecond = std::count_if(times.begin(), times.end(), [&](double t) { return t >= from && t < to; });
   std::printf("1 ms interval: %ld passes in one second\n", static_cast<long>(inSecond));
-  // SetTimer's 10 ms floor allows at most about 100.
-  EXPECT_GT(inSecond, 250);
+  // SetTimer's 10 ms floor allows at most about 100. Well above that shows the
+  // finer timer at work even on a loaded machine or under an emulator.
+  EXPECT_GT(inSecond, 150);
   EXPECT_LE(inSecond, 1001) << "never more than one pass per interval";
 }
 

@@ -120,10 +120,11 @@ TEST_F(Keys, ConfirmTimeStartsTicksOneIntervalLaterAndLocks) {
 TEST_F(Keys, PresetsWriteTheSpeedEvenWhileLocked) {
   ASSERT_FALSE(IsWindowEnabled(speedBox));
   click(program.unit(ids::kRecommendedTime));
-  EXPECT_EQ(textOf(speedBox), L"800");
+  // A real click is handled when the program gets to it: wait for its text.
+  EXPECT_TRUE(waitUntil([&] { return textOf(speedBox) == L"800"; }, 10000)) << textOf(speedBox).c_str();
   EXPECT_FALSE(IsWindowEnabled(speedBox));
   click(program.unit(ids::kPerfectTime));
-  EXPECT_EQ(textOf(speedBox), L"1200");
+  EXPECT_TRUE(waitUntil([&] { return textOf(speedBox) == L"1200"; }, 10000)) << textOf(speedBox).c_str();
   click(program.unit(ids::kModifyTime));
   EXPECT_TRUE(IsWindowEnabled(speedBox));
   click(program.unit(ids::kModifyTime));
@@ -160,13 +161,14 @@ TEST_F(Keys, StartPressSinksTheKeyBoxAndAReleaseElsewhereClicksNothing) {
   HWND start = program.unit(ids::kStart);
   const RECT r = screenRect(start);
   moveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  // Real input reaches the program when it gets to it: wait for the border.
+  auto sunken = [&] { return (exStyleOf(keyBox) & WS_EX_CLIENTEDGE) && !(exStyleOf(keyBox) & WS_EX_STATICEDGE); };
+  auto shallow = [&] { return (exStyleOf(keyBox) & WS_EX_STATICEDGE) && !(exStyleOf(keyBox) & WS_EX_CLIENTEDGE); };
   mouseDown();
-  EXPECT_TRUE(exStyleOf(keyBox) & WS_EX_CLIENTEDGE);
-  EXPECT_FALSE(exStyleOf(keyBox) & WS_EX_STATICEDGE);
+  EXPECT_TRUE(waitUntil(sunken, 5000)) << "pressing Start sinks the key box";
   moveTo(r.left + 300, r.top - 150);
   mouseUp();
-  EXPECT_TRUE(exStyleOf(keyBox) & WS_EX_STATICEDGE);
-  EXPECT_FALSE(exStyleOf(keyBox) & WS_EX_CLIENTEDGE);
+  EXPECT_TRUE(waitUntil(shallow, 5000)) << "the release puts the shallow border back";
   sleepMs(600);
   EXPECT_TRUE(recorder.entries().empty()) << "a release outside the button is no click";
 }

@@ -604,7 +604,7 @@ class PhysicalPixels {
 
 // Waits until the program has drawn what it shows.
 void settle(const Program& p) {
-  ask(p.main(), WM_NULL, 0, 0);
+  p.settle();
   sleepMs(700);
 }
 
