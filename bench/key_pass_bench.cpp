@@ -35,10 +35,9 @@ class CountingPort final : public RuntimePort {
   Text windowTitle(WindowRef) override { return {}; }
   int mouseX() override { return 0; }
   int mouseY() override { return 0; }
-  Text runDirectory() override { return {}; }
-  bool fileExists(std::string_view) override { return false; }
-  void writeFile(std::string_view, std::string_view) override {}
-  void setFileAttributes(std::string_view, std::uint32_t) override {}
+  bool programFileExists(std::string_view) override { return false; }
+  void writeProgramFile(std::string_view, std::string_view) override {}
+  void setProgramFileAttributes(std::string_view, std::uint32_t) override {}
   void setTrayIcon(std::string_view, std::string_view) override {}
   void popUpMenu() override {}
   void endProgram(int) override {}

@@ -225,6 +225,19 @@ void paintNonClient(HWND hwnd, WindowData& d, Palette& pal) {
   }
 }
 
+// A container whose class erases its background (it has a class brush) gets
+// the skin's background instead. Classes without a brush paint everything
+// themselves: they are left to it. The kit answers before the program's own
+// window procedure, so a program that erases such a window itself is painted
+// over here; it keeps its look by registering its class without a brush.
+bool eraseContainer(HWND hwnd, HDC dc, Palette& pal) {
+  if (!dc || GetClassLongPtrW(hwnd, GCLP_HBRBACKGROUND) == 0) return false;
+  RECT rc{};
+  GetClientRect(hwnd, &rc);
+  FillRect(dc, &rc, pal.brush(pal.theme().window.background));
+  return true;
+}
+
 LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
   auto* d = reinterpret_cast<WindowData*>(ref);
   Palette* pal = currentPalette();
@@ -304,6 +317,8 @@ LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR
       break;
     case Kind::edit:
     case Kind::container:
+      if (msg == WM_ERASEBKGND && d->kind == Kind::container && eraseContainer(hwnd, reinterpret_cast<HDC>(wp), *pal))
+        return 1;
       if (msg == WM_NCACTIVATE) d->active = wp != 0;
       if (msg == WM_NCPAINT || msg == WM_NCACTIVATE || (msg == WM_SETTEXT && d->kind == Kind::container)) {
         const LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
@@ -333,13 +348,12 @@ LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR
   return r;
 }
 
-// The container's class brush paints its background through the program's
-// own WM_ERASEBKGND path, so a program that paints its own background still
-// wins. Classes without a brush paint everything themselves: leave them.
-void setBackground(HWND hwnd, Palette& pal) {
-  if (GetClassLongPtrW(hwnd, GCLP_HBRBACKGROUND) != 0) {
-    SetClassLongPtrW(hwnd, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(pal.brush(pal.theme().window.background)));
-  }
+// Menu bars take the skin's colour through the menu's own background brush.
+// A container's background is painted on WM_ERASEBKGND instead (see
+// eraseContainer): the kit registers no window class, so it puts no brush
+// into one. A class owns its brush, and UnregisterClass deletes it, which
+// would destroy the palette's shared brush under every other window.
+void setMenuBackground(HWND hwnd, Palette& pal) {
   HMENU menu = (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) ? nullptr : GetMenu(hwnd);
   if (menu && IsMenu(menu)) {
     MENUINFO mi{};
@@ -371,7 +385,7 @@ void dress(HWND hwnd, HWND parentHint) {
   const Kind kind = classify(hwnd, parentHint);
   if (kind == Kind::none) return;
   if (kind == Kind::container) {
-    setBackground(hwnd, *pal);
+    setMenuBackground(hwnd, *pal);
     if (!(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) useClassicFrame(hwnd);
   }
   if (GetPropW(hwnd, kDressedProp)) return;  // already ours

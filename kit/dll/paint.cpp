@@ -7,39 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "gdi_guard.h"
+
 namespace pelk::skin {
 namespace {
 
 using kit::Color;
 
-// Selects objects into a DC and puts everything back when done, so painters
-// never leave a program's DC changed.
-class DcScope {
- public:
-  explicit DcScope(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
-  ~DcScope() {
-    if (saved_) RestoreDC(dc_, saved_);
-  }
-  DcScope(const DcScope&) = delete;
-  DcScope& operator=(const DcScope&) = delete;
-
- private:
-  HDC dc_;
-  int saved_;
-};
-
+// A pen made for one paint; the stock black pen when none can be made.
 class Pen {
  public:
   Pen(Color c, int width) : pen_(CreatePen(PS_SOLID, std::max(1, width), rgb(c))) {}
-  ~Pen() {
-    if (pen_) DeleteObject(pen_);
-  }
-  Pen(const Pen&) = delete;
-  Pen& operator=(const Pen&) = delete;
-  HGDIOBJ get() const { return pen_ ? static_cast<HGDIOBJ>(pen_) : GetStockObject(BLACK_PEN); }
+  HGDIOBJ get() const { return pen_ ? pen_.get() : GetStockObject(BLACK_PEN); }
 
  private:
-  HPEN pen_;
+  GdiObject pen_;
 };
 
 std::wstring windowText(HWND hwnd) {
@@ -62,9 +44,9 @@ void fill(HDC dc, const RECT& r, Palette& pal, Color c) { FillRect(dc, &r, pal.b
 
 // Outline `r` with a pen of `width`, filling it with `face` (or not at all).
 void box(HDC dc, const RECT& r, Palette& pal, Color border, int width, const Color* face, int radius) {
-  Pen pen(border, width);
-  SelectObject(dc, pen.get());
-  SelectObject(dc, face ? static_cast<HGDIOBJ>(pal.brush(*face)) : GetStockObject(NULL_BRUSH));
+  const Pen pen(border, width);
+  const SelectGuard usePen(dc, pen.get());
+  const SelectGuard useBrush(dc, face ? static_cast<HGDIOBJ>(pal.brush(*face)) : GetStockObject(NULL_BRUSH));
   // GDI's outline straddles the edge for wide pens; pull it in so it stays
   // inside the control.
   const int inset = width / 2;
@@ -74,8 +56,8 @@ void box(HDC dc, const RECT& r, Palette& pal, Color border, int width, const Col
 }
 
 void line(HDC dc, Palette&, Color c, int x0, int y0, int x1, int y1) {
-  Pen pen(c, 1);
-  SelectObject(dc, pen.get());
+  const Pen pen(c, 1);
+  const SelectGuard usePen(dc, pen.get());
   MoveToEx(dc, x0, y0, nullptr);
   LineTo(dc, x1, y1);
 }
@@ -107,7 +89,7 @@ int scaled(HDC dc, int px) { return MulDiv(px, GetDeviceCaps(dc, LOGPIXELSY), 96
 }  // namespace
 
 void paintPushButton(HWND hwnd, HDC dc, Palette& pal, bool hot) {
-  DcScope scope(dc);
+  PaintDc scope(dc);
   const kit::Theme& t = pal.theme();
   const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
   const auto state = SendMessageW(hwnd, BM_GETSTATE, 0, 0);
@@ -127,7 +109,7 @@ void paintPushButton(HWND hwnd, HDC dc, Palette& pal, bool hot) {
   fill(dc, rc, pal, t.window.background);
   box(dc, rc, pal, look.border, t.metrics.border + (isDefault && !disabled ? 1 : 0), &look.face, t.metrics.radius);
 
-  SelectObject(dc, controlFont(hwnd, pal));
+  const SelectGuard useFont(dc, controlFont(hwnd, pal));
   const LRESULT ui = uiState(hwnd);
   UINT format = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
   switch (style & BS_CENTER) {
@@ -151,7 +133,7 @@ void paintPushButton(HWND hwnd, HDC dc, Palette& pal, bool hot) {
 }
 
 void paintCheckOrRadio(HWND hwnd, HDC dc, Palette& pal, bool radio) {
-  DcScope scope(dc);
+  PaintDc scope(dc);
   const kit::Theme& t = pal.theme();
   const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
   const auto check = SendMessageW(hwnd, BM_GETCHECK, 0, 0);
@@ -172,24 +154,24 @@ void paintCheckOrRadio(HWND hwnd, HDC dc, Palette& pal, bool radio) {
   const Color ring = disabled ? t.button.disabled.border : t.radio.ring;
   const Color dot = disabled ? t.button.disabled.text : t.radio.mark;
   {
-    Pen pen(ring, 1);
-    SelectObject(dc, pen.get());
-    SelectObject(dc, pal.brush(t.edit.background));
+    const Pen pen(ring, 1);
+    const SelectGuard usePen(dc, pen.get());
+    const SelectGuard useBrush(dc, pal.brush(t.edit.background));
     if (radio) Ellipse(dc, mark.left, mark.top, mark.right, mark.bottom);
     else Rectangle(dc, mark.left, mark.top, mark.right, mark.bottom);
   }
   if (check == BST_CHECKED) {
-    Pen pen(dot, 1);
-    SelectObject(dc, pen.get());
-    SelectObject(dc, pal.brush(dot));
+    const Pen pen(dot, 1);
+    const SelectGuard usePen(dc, pen.get());
+    const SelectGuard useBrush(dc, pal.brush(dot));
     RECT in = mark;
     const int d = std::max(3, size / 4);
     InflateRect(&in, -d, -d);
     if (radio) {
       Ellipse(dc, in.left, in.top, in.right, in.bottom);
     } else {
-      Pen thick(dot, std::max(2, size / 6));
-      SelectObject(dc, thick.get());
+      const Pen thick(dot, std::max(2, size / 6));
+      const SelectGuard useThick(dc, thick.get());
       const int w = in.right - in.left, h = in.bottom - in.top;
       MoveToEx(dc, in.left, in.top + h / 2, nullptr);
       LineTo(dc, in.left + w / 3, in.bottom - 1);
@@ -204,7 +186,7 @@ void paintCheckOrRadio(HWND hwnd, HDC dc, Palette& pal, bool radio) {
   RECT tr = rc;
   if (boxRight) tr.right = mark.left - 4;
   else tr.left = mark.right + 4;
-  SelectObject(dc, controlFont(hwnd, pal));
+  const SelectGuard useFont(dc, controlFont(hwnd, pal));
   const LRESULT ui = uiState(hwnd);
   UINT format = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
   if (ui & UISF_HIDEACCEL) format |= DT_HIDEPREFIX;
@@ -225,9 +207,9 @@ void paintCheckOrRadio(HWND hwnd, HDC dc, Palette& pal, bool radio) {
 }
 
 void paintGroupBox(HWND hwnd, HDC dc, Palette& pal) {
-  DcScope scope(dc);
+  PaintDc scope(dc);
   const kit::Theme& t = pal.theme();
-  SelectObject(dc, controlFont(hwnd, pal));
+  const SelectGuard useFont(dc, controlFont(hwnd, pal));
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
   const RECT rc = clientRect(hwnd);
@@ -250,7 +232,7 @@ void paintGroupBox(HWND hwnd, HDC dc, Palette& pal) {
 }
 
 void paintTab(HWND hwnd, HDC dc, Palette& pal) {
-  DcScope scope(dc);
+  PaintDc scope(dc);
   const kit::Theme& t = pal.theme();
   const RECT rc = clientRect(hwnd);
   fill(dc, rc, pal, t.window.background);
@@ -261,7 +243,7 @@ void paintTab(HWND hwnd, HDC dc, Palette& pal) {
   IntersectRect(&page, &page, &rc);
   box(dc, page, pal, t.tab.border, 1, &t.window.background, 0);
 
-  SelectObject(dc, controlFont(hwnd, pal));
+  const SelectGuard useFont(dc, controlFont(hwnd, pal));
   const int count = std::clamp(TabCtrl_GetItemCount(hwnd), 0, 512);
   const int selected = TabCtrl_GetCurSel(hwnd);
   const bool enabled = IsWindowEnabled(hwnd);
@@ -286,12 +268,12 @@ void paintTab(HWND hwnd, HDC dc, Palette& pal) {
 }
 
 void paintStatusBar(HWND hwnd, HDC dc, Palette& pal) {
-  DcScope scope(dc);
+  PaintDc scope(dc);
   const kit::Theme& t = pal.theme();
   const RECT rc = clientRect(hwnd);
   fill(dc, rc, pal, t.statusbar.background);
   line(dc, pal, t.statusbar.border, rc.left, rc.top, rc.right, rc.top);
-  SelectObject(dc, controlFont(hwnd, pal));
+  const SelectGuard useFont(dc, controlFont(hwnd, pal));
 
   const bool simple = SendMessageW(hwnd, SB_ISSIMPLE, 0, 0) != 0;
   const int parts = simple ? 1 : std::clamp(static_cast<int>(SendMessageW(hwnd, SB_GETPARTS, 0, 0)), 0, 256);
@@ -331,7 +313,7 @@ void paintStatusBar(HWND hwnd, HDC dc, Palette& pal) {
 }
 
 void paintComboOverlay(HWND hwnd, HDC dc, Palette& pal) {
-  DcScope scope(dc);
+  PaintDc scope(dc);
   const kit::Theme& t = pal.theme();
   const bool enabled = IsWindowEnabled(hwnd);
   const RECT rc = clientRect(hwnd);
@@ -356,9 +338,9 @@ void paintComboOverlay(HWND hwnd, HDC dc, Palette& pal) {
   const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
   const POINT tri[3] = {{cx - w, cy - w / 2}, {cx + w, cy - w / 2}, {cx, cy + w / 2 + 1}};
   const Color arrow = enabled ? t.combobox.arrow : t.button.disabled.text;
-  Pen pen(arrow, 1);
-  SelectObject(dc, pen.get());
-  SelectObject(dc, pal.brush(arrow));
+  const Pen pen(arrow, 1);
+  const SelectGuard usePen(dc, pen.get());
+  const SelectGuard useBrush(dc, pal.brush(arrow));
   Polygon(dc, tri, 3);
 }
 
@@ -372,7 +354,7 @@ void paintEditBorder(HWND hwnd, Palette& pal) {
   HDC dc = GetWindowDC(hwnd);
   if (!dc) return;
   {
-    DcScope scope(dc);
+    PaintDc scope(dc);
     const kit::Theme& t = pal.theme();
     const RECT r{0, 0, wr.right - wr.left, wr.bottom - wr.top};
     box(dc, r, pal, t.edit.border, 1, nullptr, 0);
@@ -412,7 +394,7 @@ void paintCaption(HWND hwnd, Palette& pal, bool active) {
   HDC dc = GetWindowDC(hwnd);
   if (!dc) return;
   {
-    DcScope scope(dc);
+    PaintDc scope(dc);
     const kit::Theme& t = pal.theme();
     fill(dc, bar, pal, active ? t.caption.active : t.caption.inactive);
     RECT tr = bar;
@@ -425,7 +407,7 @@ void paintCaption(HWND hwnd, Palette& pal, bool active) {
       if (icon) DrawIconEx(dc, tr.left, tr.top + (tr.bottom - tr.top - sz) / 2, icon, sz, sz, 0, nullptr, DI_NORMAL);
       tr.left += sz + 4;
     }
-    SelectObject(dc, pal.boldFont());
+    const SelectGuard useFont(dc, pal.boldFont());
     text(dc, windowText(hwnd), tr, DT_SINGLELINE | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS,
          active ? t.caption.activeText : t.caption.inactiveText);
   }
@@ -449,12 +431,12 @@ void paintMenuBar(HWND hwnd, Palette& pal) {
   HDC dc = GetWindowDC(hwnd);
   if (!dc) return;
   {
-    DcScope scope(dc);
+    PaintDc scope(dc);
     const kit::Theme& t = pal.theme();
     RECT bar = mbi.rcBar;
     OffsetRect(&bar, -wr.left, -wr.top);
     fill(dc, bar, pal, t.menu.background);
-    SelectObject(dc, pal.font());
+    const SelectGuard useFont(dc, pal.font());
     for (int i = 0; i < count; ++i) {
       MENUBARINFO item{};
       item.cbSize = sizeof item;

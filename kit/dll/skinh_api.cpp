@@ -77,3 +77,10 @@ extern "C" int __stdcall SkinH_AttachRes(const unsigned char* data, int length,
     return attachSystemFailure;
   }
 }
+
+#if defined(PELK_GDI_CHECKS)
+#include "gdi_guard.h"
+
+// Checked builds only: drawing objects deleted while still selected, so far.
+extern "C" long __stdcall PelkKit_GdiFaults() { return pelk::skin::gdiFaults(); }
+#endif

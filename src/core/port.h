@@ -71,11 +71,14 @@ class RuntimePort {
   virtual int mouseX() = 0;
   virtual int mouseY() = 0;
 
-  // Files.
-  virtual Text runDirectory() = 0;
-  virtual bool fileExists(std::string_view path) = 0;
-  virtual void writeFile(std::string_view path, std::string_view bytes) = 0;
-  virtual void setFileAttributes(std::string_view path, std::uint32_t attributes) = 0;
+  // Files in the program's own folder, named relative to it. The runtime
+  // joins the folder and the name in its own wide form: the folder's name may
+  // hold characters that code page 936 cannot carry.
+  virtual bool programFileExists(std::string_view name) = 0;
+  // Creates or replaces the file with exactly these bytes; a reader never
+  // sees a partial file under the name.
+  virtual void writeProgramFile(std::string_view name, std::string_view bytes) = 0;
+  virtual void setProgramFileAttributes(std::string_view name, std::uint32_t attributes) = 0;
 
   // Shell and process.
   virtual void setTrayIcon(std::string_view iconBytes, std::string_view tooltip) = 0;

@@ -67,6 +67,9 @@ constexpr std::array kUnits{
          standard},
 };
 
+static_assert(kUnits.size() == kUnitCount, "kUnitCount in layout.h must match the table");
+static_assert(containersComeFirst(kUnits), "a unit names a container that is missing or comes after it");
+
 constexpr std::array kTimers{
     Timer{L"时钟1", Role::captureTimer, ids::kCaptureTimer},
     Timer{L"时钟2", Role::keyTimer, ids::kKeyTimer},

@@ -3,6 +3,7 @@
 // texts and flags; the runtime builds the window from it and nothing else.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -51,6 +52,26 @@ inline constexpr int kClientWidth = 999;
 inline constexpr int kClientHeight = 729;
 inline constexpr int kWindowLeft = 50;
 inline constexpr int kWindowTop = 50;
+
+// How many units the table holds; the runtime keeps one slot per unit.
+inline constexpr std::size_t kUnitCount = 29;
+
+// Whether every unit's container is the client area (0) or a group box or tab
+// control that comes earlier in `table`, and every ID is unique. The runtime
+// creates units in table order, so a container must exist before its units;
+// the table is checked against this when it is compiled.
+constexpr bool containersComeFirst(std::span<const Unit> table) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    bool found = table[i].container == 0;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (table[j].id == table[i].id) return false;
+      if (table[j].id == table[i].container)
+        found = table[j].kind == Kind::groupBox || table[j].kind == Kind::tabControl;
+    }
+    if (!found) return false;
+  }
+  return true;
+}
 
 // Status bar panel widths at 96 DPI and their texts.
 inline constexpr int kStatusPanelWidths[] = {180, 800};

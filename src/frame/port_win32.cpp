@@ -6,7 +6,10 @@
 #include <climits>
 #include <cstring>
 
+#include "frame/file_write.h"
+#include "frame/module_loading.h"
 #include "frame/resource_ids.h"
+#include "skin/skin_loader.h"
 
 namespace pelk {
 
@@ -112,7 +115,7 @@ int Win32Runtime::mouseY() {
   return p.y;
 }
 
-Text Win32Runtime::runDirectory() {
+std::wstring Win32Runtime::programFolder() const {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -124,32 +127,25 @@ Text Win32Runtime::runDirectory() {
     path.resize(path.size() * 2);
   }
   const std::size_t slash = path.find_last_of(L"\\/");
-  return win::toCodePage(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash));
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
-bool Win32Runtime::fileExists(std::string_view path) {
-  return GetFileAttributesW(win::toWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+std::wstring Win32Runtime::programFilePath(std::string_view name) const {
+  // The folder stays wide from GetModuleFileName to the file call: a round
+  // trip through code page 936 would turn Hangul, Thai or emoji into "?".
+  return programFolder() + L"\\" + win::toWide(name);
 }
 
-void Win32Runtime::writeFile(std::string_view path, std::string_view bytes) {
-  const std::wstring wide = win::toWide(path);
-  win::UniqueHandle file(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) return;
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-    DWORD wrote = 0;
-    ok = WriteFile(file.get(), bytes.data() + done, chunk, &wrote, nullptr) && wrote == chunk;
-    done += wrote;
-  }
-  file.reset();
-  // A half-written file would be taken as the real thing on every later run.
-  if (!ok) DeleteFileW(wide.c_str());
+bool Win32Runtime::programFileExists(std::string_view name) {
+  return GetFileAttributesW(programFilePath(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-void Win32Runtime::setFileAttributes(std::string_view path, std::uint32_t attributes) {
-  SetFileAttributesW(win::toWide(path).c_str(), attributes);
+void Win32Runtime::writeProgramFile(std::string_view name, std::string_view bytes) {
+  win::writeFileWhole(programFilePath(name), bytes);
+}
+
+void Win32Runtime::setProgramFileAttributes(std::string_view name, std::uint32_t attributes) {
+  SetFileAttributesW(programFilePath(name).c_str(), attributes);
 }
 
 void Win32Runtime::setTrayIcon(std::string_view iconBytes, std::string_view tooltip) {
@@ -203,16 +199,19 @@ void Win32Runtime::popUpMenu() {
 }
 
 void Win32Runtime::endProgram(int exitCode) {
-  removeTrayIcon();
-  ExitProcess(static_cast<UINT>(exitCode));
+  // The orderly way out: the window's destruction takes the browser control
+  // and the tray icon down, WM_QUIT carries the code out of the loop, and
+  // OLE is uninitialised as the runtime goes.
+  exitCode_ = exitCode;
+  if (hwnd_) DestroyWindow(hwnd_);
+  else PostQuitMessage(exitCode);
 }
 
 std::int32_t Win32Runtime::attachSkin(const void* skin, std::uint32_t length, char* options) {
   if (!kit_) {
     // Only the program's own folder, by full path: a library of that name in
     // the current directory or on PATH is never picked up.
-    const std::wstring path = win::toWide(runDirectory() + "\\SkinH_EL.dll");
-    kit_.reset(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    kit_.reset(win::loadLibraryQuietly(programFilePath(kKitFileName)));
     if (!kit_) return -1;
   }
   using AttachRes = int(WINAPI*)(const void*, int, const char*, int, int, int);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "frame/menu_layout.h"
+#include "frame/test_hooks.h"
 #include "frame/resource_ids.h"
 #include "gameview/game_view.h"
 #include "frame/unit_ids.h"
@@ -65,14 +66,22 @@ DWORD borderExStyle(int style) {
 Win32Runtime::Win32Runtime(HINSTANCE instance)
     : instance_(instance), keyTimer_(static_cast<UINT_PTR>(ids::kKeyTimer), kKeyTimerCompanion) {}
 
-Win32Runtime::~Win32Runtime() { removeTrayIcon(); }
+Win32Runtime::~Win32Runtime() {
+  removeTrayIcon();
+  // The classes go before the icons they point at (the members below).
+  UnregisterClassW(ids::kMainWindowClass, instance_);
+  UnregisterClassW(kBrowserPaneClass, instance_);
+}
 
 int Win32Runtime::run() {
   if (!createMainWindow()) return 1;
   MSG msg;
   for (;;) {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) return 0;
+      if (msg.message == WM_QUIT) {
+        win::testReport("loop ended with " + std::to_string(static_cast<int>(msg.wParam)));
+        return static_cast<int>(msg.wParam);
+      }
       // Tab moves between the units that are tab stops, as in a dialog. Keys
       // for the page in the browser pane (typed, or posted by a key pass to
       // the game there) are the page's: the dialog manager would turn Tab,
@@ -106,8 +115,12 @@ bool Win32Runtime::createMainWindow() {
   wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   wc.lpszClassName = ids::kMainWindowClass;
-  wc.hIcon = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(res::kAppIcon), IMAGE_ICON, 32, 32, 0));
-  wc.hIconSm = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(res::kAppIcon), IMAGE_ICON, 16, 16, 0));
+  // Not shared (LR_SHARED) icons: ours to destroy, after the class is gone.
+  classIcon_.reset(static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(res::kAppIcon), IMAGE_ICON, 32, 32, 0)));
+  classIconSmall_.reset(
+      static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(res::kAppIcon), IMAGE_ICON, 16, 16, 0)));
+  wc.hIcon = classIcon_.get();
+  wc.hIconSm = classIconSmall_.get();
   if (!RegisterClassExW(&wc)) return false;
 
   WNDCLASSEXW pane{};
@@ -283,6 +296,7 @@ void Win32Runtime::createUnit(const layout::Unit& unit) {
     case Kind::browser: cls = kBrowserPaneClass; break;
   }
   HWND parent = container(unit.container);
+  if (!parent) return;
   HWND w = CreateWindowExW(exStyle, cls, text, style, 0, 0, 0, 0, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(unit.id)), instance_,
                            unit.kind == Kind::browser ? this : nullptr);
@@ -376,9 +390,12 @@ void Win32Runtime::fitComboHeight(HWND combo, int height) {
 
 HWND Win32Runtime::container(int id) const {
   if (id == 0) return hwnd_;
+  // The layout table is checked when it is compiled: every container comes
+  // before its units. A container that could not be created leaves its units
+  // uncreated too, rather than strewn over the main window.
   for (std::size_t i = 0; i < unitCount_; ++i)
     if (idOf_[i] == id) return idWindows_[i];
-  return hwnd_;
+  return nullptr;
 }
 
 bool Win32Runtime::inBrowserPane(HWND w) const {
@@ -447,10 +464,13 @@ LRESULT Win32Runtime::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORBTN: return onControlColor(msg, wp, lp);
     case WM_DPICHANGED: onDpiChanged(HIWORD(wp), reinterpret_cast<const RECT*>(lp)); return 0;
     case WM_DESTROY:
+      // No key pass runs for a window that is going away.
+      keyTimer_.setInterval(0);
       // The control leaves while its windows still stand.
       browser_.reset();
       removeTrayIcon();
-      PostQuitMessage(0);
+      win::testReport("window destroyed");
+      PostQuitMessage(exitCode_);
       return 0;
     default:
       if (msg == taskbarCreated_ && taskbarCreated_ != 0 && trayWanted_) {

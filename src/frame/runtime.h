@@ -52,10 +52,9 @@ class Win32Runtime final : public RuntimePort {
   Text windowTitle(WindowRef window) override;
   int mouseX() override;
   int mouseY() override;
-  Text runDirectory() override;
-  bool fileExists(std::string_view path) override;
-  void writeFile(std::string_view path, std::string_view bytes) override;
-  void setFileAttributes(std::string_view path, std::uint32_t attributes) override;
+  bool programFileExists(std::string_view name) override;
+  void writeProgramFile(std::string_view name, std::string_view bytes) override;
+  void setProgramFileAttributes(std::string_view name, std::uint32_t attributes) override;
   void setTrayIcon(std::string_view iconBytes, std::string_view tooltip) override;
   void popUpMenu() override;
   void endProgram(int exitCode) override;
@@ -93,6 +92,9 @@ class Win32Runtime final : public RuntimePort {
   void removeTrayIcon();
   void notifyTray();  // adds or updates the icon, whichever the shell needs
   std::string_view resourceBytes(LPCWSTR name) const;
+  // The program file's folder, without a final separator, and a file in it.
+  std::wstring programFolder() const;
+  std::wstring programFilePath(std::string_view name) const;
 
   // Holds OLE for the GUI thread as long as the runtime lives; declared first
   // so it is released last, after the browser control.
@@ -101,13 +103,16 @@ class Win32Runtime final : public RuntimePort {
   HWND hwnd_ = nullptr;  // owned by the window manager; destroyed on close
   UINT dpi_ = 96;
   std::array<HWND, static_cast<std::size_t>(Role::count)> roleWindows_{};
-  std::array<HWND, 64> idWindows_{};
-  std::array<int, 64> idOf_{};
+  std::array<HWND, layout::kUnitCount> idWindows_{};
+  std::array<int, layout::kUnitCount> idOf_{};
   std::size_t unitCount_ = 0;
   win::UniqueFont standardFont_, crosshairFont_, refreshFont_;
-  win::UniqueIcon windowIcon_, windowIconSmall_, trayIcon_;
+  // The class icons (from LoadImage, which gives an icon the class does not
+  // free) and the tray's own copy.
+  win::UniqueIcon classIcon_, classIconSmall_, trayIcon_;
   win::UniqueModule kit_;
   KeyTimer keyTimer_;
+  int exitCode_ = 0;  // what endProgram asked for; WM_QUIT carries it out
   bool trayInstalled_ = false;
   bool trayWanted_ = false;  // set once the icon was asked for, until it is removed
   UINT taskbarCreated_ = 0;

@@ -5,6 +5,7 @@
 
 #include <cwchar>
 
+#include "frame/module_loading.h"
 #include "frame/runtime.h"
 #include "skin/skin_loader.h"
 
@@ -23,6 +24,7 @@ void CALLBACK applyRequestedSkin(HWND, UINT, UINT_PTR id, DWORD) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   const long requested = std::wcstol(commandLine, nullptr, 10);
   if (requested >= 1 && requested <= pelk::kSkinCount) g_skin = static_cast<int>(requested);
+  pelk::win::hardenLibrarySearch();
   pelk::Win32Runtime runtime(instance);
   g_runtime = &runtime;
   // A thread timer runs inside the message loop, after the window exists.

@@ -1,5 +1,7 @@
 // Small owners for Win32 handles, so every handle the runtime creates is
-// released exactly once. A raw HWND/HANDLE elsewhere is borrowed.
+// released exactly once. A raw HWND/HANDLE elsewhere is borrowed. Kernel
+// handles have two "no handle" values: CreateFile and its kin fail with
+// INVALID_HANDLE_VALUE, most others with null. Both mean empty here.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace pelk::win {
@@ -15,7 +18,7 @@ template <typename H, auto Close>
 class Unique {
  public:
   Unique() = default;
-  explicit Unique(H h) : h_(h) {}
+  explicit Unique(H h) : h_(normal(h)) {}
   Unique(const Unique&) = delete;
   Unique& operator=(const Unique&) = delete;
   Unique(Unique&& o) noexcept : h_(std::exchange(o.h_, H{})) {}
@@ -26,13 +29,19 @@ class Unique {
   ~Unique() { reset(); }
   void reset(H h = H{}) {
     if (h_) Close(h_);
-    h_ = h;
+    h_ = normal(h);
   }
   H get() const { return h_; }
   H release() { return std::exchange(h_, H{}); }
   explicit operator bool() const { return h_ != H{}; }
 
  private:
+  static H normal(H h) {
+    if constexpr (std::is_same_v<H, HANDLE>) {
+      if (h == INVALID_HANDLE_VALUE) return H{};
+    }
+    return h;
+  }
   H h_{};
 };
 
@@ -40,9 +49,7 @@ inline void closeGdi(HGDIOBJ h) { DeleteObject(h); }
 inline void closeIcon(HICON h) { DestroyIcon(h); }
 inline void closeMenu(HMENU h) { DestroyMenu(h); }
 inline void closeModule(HMODULE h) { FreeLibrary(h); }
-inline void closeHandle(HANDLE h) {
-  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-}
+inline void closeHandle(HANDLE h) { CloseHandle(h); }
 
 using UniqueFont = Unique<HFONT, closeGdi>;
 using UniqueBrush = Unique<HBRUSH, closeGdi>;
@@ -50,6 +57,7 @@ using UniqueIcon = Unique<HICON, closeIcon>;
 using UniqueMenu = Unique<HMENU, closeMenu>;
 using UniqueModule = Unique<HMODULE, closeModule>;
 using UniqueHandle = Unique<HANDLE, closeHandle>;
+using UniqueFile = UniqueHandle;  // from CreateFile: INVALID_HANDLE_VALUE is empty
 
 // OLE on the calling thread (a single-threaded apartment, as in-place
 // controls need) for this object's lifetime; a failed start is not undone.

@@ -5,16 +5,14 @@
 
 namespace pelk {
 
-Text kitLibraryPath(RuntimePort& rt) { return rt.runDirectory() + "\\" + kKitFileName; }
-
 void ensureSkinKit(RuntimePort& rt) {
-  const Text path = kitLibraryPath(rt);
+  // The kit lives beside the program; the runtime resolves the name there.
   // A file already there is the user's: left exactly as found, whatever it is.
-  if (rt.fileExists(path)) return;
+  if (rt.programFileExists(kKitFileName)) return;
   const std::string_view library = rt.kitLibrary();
   if (library.empty()) return;  // a build that carries no kit writes no empty file
-  rt.writeFile(path, library);
-  rt.setFileAttributes(path, kFileAttributeHidden);
+  rt.writeProgramFile(kKitFileName, library);
+  rt.setProgramFileAttributes(kKitFileName, kFileAttributeHidden);
 }
 
 void applySkin(RuntimePort& rt, int skinNumber) {

@@ -10,7 +10,6 @@ inline constexpr char kKitFileName[] = "SkinH_EL.dll";
 inline constexpr int kSkinCount = 33;
 inline constexpr int kStartupSkin = 11;
 
-Text kitLibraryPath(RuntimePort& rt);
 void ensureSkinKit(RuntimePort& rt);
 void applySkin(RuntimePort& rt, int skinNumber);
 

@@ -252,6 +252,29 @@ TEST(KitLoading, APlantedLibraryInTheCurrentDirectoryIsNeverLoaded) {
   EXPECT_FALSE(exists(current + L"\\planted-kit-was-loaded.txt")) << "the planted library was loaded";
 }
 
+TEST(KitLoading, ASystemLibraryPlantedBesideTheProgramIsNeverLoaded) {
+  // The skin kit loads dwmapi.dll by bare name. A library of that name in the
+  // program's folder (a Downloads folder, say) comes first in the default
+  // search; the override makes the loader take such a file when it finds
+  // one, where it would otherwise prefer its own.
+  const std::wstring folder = newTempFolder();
+  ASSERT_TRUE(CopyFileW(besideTests(L"planted_kit.dll").c_str(), (folder + L"\\dwmapi.dll").c_str(), FALSE));
+  wchar_t overrides[1024] = {};
+  GetEnvironmentVariableW(L"WINEDLLOVERRIDES", overrides, 1024);
+  ScopedEnvironment nativeFirst(L"WINEDLLOVERRIDES", std::wstring(overrides) + (overrides[0] ? L";" : L"") + L"dwmapi=n,b");
+  Recorder recorder;
+  {
+    Program program(folder);
+    ASSERT_TRUE(program.started());
+    setText(program.unit(ids::kTargetBox), recorder.reference());
+    click(program.unit(ids::kStart));
+    EXPECT_TRUE(recorder.waitForKeyDowns(1, 2000));
+    click(program.unit(ids::kStop));
+  }
+  EXPECT_TRUE(exists(folder + L"\\SkinH_EL.dll")) << "the kit was written and so loaded";
+  EXPECT_FALSE(exists(folder + L"\\planted-kit-was-loaded.txt")) << "the planted dwmapi.dll was loaded";
+}
+
 TEST(KitLoading, AKitWithoutTheExportIsSkippedAndLeftInPlace) {
   const std::wstring folder = newTempFolder();
   const std::wstring kit = folder + L"\\SkinH_EL.dll";
@@ -272,6 +295,21 @@ TEST(KitLoading, AKitWithoutTheExportIsSkippedAndLeftInPlace) {
   GetFileAttributesExW(kit.c_str(), GetFileExInfoStandard, &after);
   EXPECT_EQ(CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime), 0) << "left as found";
   EXPECT_EQ(before.nFileSizeLow, after.nFileSizeLow);
+}
+
+// Without a requested execution level a 32-bit program counts as a legacy
+// one, and Windows virtualizes its file writes for a standard user; writes of
+// executable files (the kit) are then refused. The manifest must ask to run
+// as the user.
+TEST(ProgramFile, ItsManifestAsksToRunAsTheInvokingUser) {
+  HMODULE image = LoadLibraryExW(programPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(image, nullptr);
+  HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  ASSERT_NE(found, nullptr) << "no manifest";
+  const char* data = static_cast<const char*>(LockResource(LoadResource(image, found)));
+  const std::string manifest(data, SizeofResource(image, found));
+  FreeLibrary(image);
+  EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos) << manifest;
 }
 
 }  // namespace

@@ -189,9 +189,25 @@ std::wstring unskinnedFolder() {
   return folder;
 }
 
-Program::Program(std::wstring folder, std::wstring workingDirectory)
+std::wstring hookedProgramPath() {
+  const std::wstring program = programPath();
+  return program.substr(0, program.find_last_of(L"\\/") + 1) + L"PelkAssistHooked.exe";
+}
+
+ScopedEnvironment::ScopedEnvironment(const wchar_t* name, const std::wstring& value) : name_(name) {
+  wchar_t old[4096] = {};
+  const DWORD n = GetEnvironmentVariableW(name, old, 4096);
+  had_ = n > 0 && n < 4096;
+  if (had_) old_.assign(old, n);
+  SetEnvironmentVariableW(name, value.empty() ? nullptr : value.c_str());
+}
+
+ScopedEnvironment::~ScopedEnvironment() { SetEnvironmentVariableW(name_.c_str(), had_ ? old_.c_str() : nullptr); }
+
+Program::Program(std::wstring folder, std::wstring workingDirectory, std::wstring programFile)
     : folder_(folder.empty() ? newTempFolder() : std::move(folder)) {
   if (workingDirectory.empty()) workingDirectory = folder_;
+  if (programFile.empty()) programFile = programPath();
   const std::wstring exe = folder_ + L"\\PelkAssist.exe";
   static bool named = false;
   if (!named) {
@@ -200,7 +216,7 @@ Program::Program(std::wstring folder, std::wstring workingDirectory)
     std::printf("[harness] program under test: %ls (PE machine 0x%x)\n", programPath().c_str(),
                 peMachine(programPath()));
   }
-  CopyFileW(programPath().c_str(), exe.c_str(), FALSE);
+  CopyFileW(programFile.c_str(), exe.c_str(), FALSE);
   STARTUPINFOW si{};
   si.cb = sizeof(si);
   std::wstring cmd = L"\"" + exe + L"\"";

@@ -65,9 +65,10 @@ class Recorder {
 // The program, started from a fresh copy in a folder of its own.
 class Program {
  public:
-  // `folder` empty: a new temporary folder.
-  // `folder` empty: a new temporary folder. `workingDirectory` empty: the folder.
-  explicit Program(std::wstring folder = L"", std::wstring workingDirectory = L"");
+  // `folder` empty: a new temporary folder. `workingDirectory` empty: the
+  // folder. `programFile` empty: the shipped program (programPath()); it is
+  // copied into the folder as PelkAssist.exe either way.
+  explicit Program(std::wstring folder = L"", std::wstring workingDirectory = L"", std::wstring programFile = L"");
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -99,6 +100,24 @@ class Program {
 std::wstring programPath();  // the program beside this test executable
 // The machine a PE file is built for (IMAGE_FILE_MACHINE_*), 0 if unreadable.
 WORD peMachine(const std::wstring& path);
+// The test build of the program beside it, with observation points: it
+// appends what it did to the file %PELK_TEST_REPORT% names, and pauses where
+// %PELK_TEST_PAUSE_<point>% says.
+std::wstring hookedProgramPath();
+
+// Sets an environment variable of this process (and so of the programs it
+// starts) for the scope; an empty value removes it.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const wchar_t* name, const std::wstring& value);
+  ~ScopedEnvironment();
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  std::wstring name_, old_;
+  bool had_ = false;
+};
 std::wstring newTempFolder();
 // A new folder whose kit library is an empty file: the program runs there
 // without a skin, showing its layout's own colours.

@@ -38,4 +38,15 @@ if(TARGET pelk_skinh_el)
       "${_drive}${_skin20}" "${_drive}${PROJECT_SOURCE_DIR}/resources/skins/20.theme"
       "${_drive}${_bad_theme}")
   set_tests_properties(kit_smoke PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+
+  # Every control kind in every skin, painted by the kit's checked build.
+  add_executable(kit_gdi_check ${CMAKE_CURRENT_LIST_DIR}/kit_gdi_check.cpp)
+  target_link_libraries(kit_gdi_check PRIVATE comctl32 gdi32 user32)
+  target_compile_definitions(kit_gdi_check PRIVATE UNICODE _UNICODE NOMINMAX)
+  target_link_options(kit_gdi_check PRIVATE -static -municode)
+  add_dependencies(kit_gdi_check pelk_skinh_el_checked pelk_skins)
+  pelk_warnings(kit_gdi_check)
+  add_test(NAME kit_gdi_check
+    COMMAND kit_gdi_check "${_drive}$<TARGET_FILE:pelk_skinh_el_checked>" "${_drive}${CMAKE_BINARY_DIR}/skins")
+  set_tests_properties(kit_gdi_check PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE FAIL_REGULAR_EXPRESSION "FAIL")
 endif()

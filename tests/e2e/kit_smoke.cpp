@@ -263,6 +263,31 @@ int wmain(int argc, wchar_t** argv) {
   check(gotLaterButton == rgbOf(themeA.button.normal.face), "new window's button face",
         "got " + hex(gotLaterButton) + " want " + hex(rgbOf(themeA.button.normal.face)));
 
+  // --- classes keep their own brushes --------------------------------------------
+  // A class owns its brush: UnregisterClass deletes it. Had the kit put its
+  // shared brush into a class, the next unregistration would kill the brush
+  // every other dressed window paints with.
+  check(GetClassLongPtrW(main, GCLP_HBRBACKGROUND) == static_cast<ULONG_PTR>(COLOR_BTNFACE + 1),
+        "the program's window class keeps its own brush");
+  WNDCLASSW other = wc;
+  other.lpszClassName = L"PelkKitSmokeOther";
+  other.hbrBackground = CreateSolidBrush(RGB(1, 2, 3));
+  RegisterClassW(&other);
+  HWND passing = CreateWindowExW(0, other.lpszClassName, L"Passing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 430, 380, 200,
+                                 100, nullptr, nullptr, wc.hInstance, nullptr);
+  pump();
+  const COLORREF gotPassing = pixel(passing, 5, 5);
+  check(gotPassing == bgA, "a window of a class with its own brush shows the skin",
+        "got " + hex(gotPassing) + " want " + hex(bgA));
+  check(GetClassLongPtrW(passing, GCLP_HBRBACKGROUND) == reinterpret_cast<ULONG_PTR>(other.hbrBackground),
+        "that class keeps its brush too");
+  DestroyWindow(passing);
+  pump();
+  UnregisterClassW(other.lpszClassName, wc.hInstance);  // deletes the class's brush
+  const COLORREF stillBg = pixel(main, 5, 5);
+  check(stillBg == bgA, "other windows still paint the skin after a class is unregistered",
+        "got " + hex(stillBg) + " want " + hex(bgA));
+
   // --- controls keep working and the window survives some traffic ----------------
   SendMessageW(button, BM_SETSTATE, TRUE, 0);
   const COLORREF gotPressed = pixel(button, 50, 3 + themeA.metrics.border);

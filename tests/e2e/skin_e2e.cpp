@@ -2,9 +2,12 @@
 // its first run (and never again), and skin 11 really dressing the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "frame/unit_ids.h"
 #include "harness.h"
@@ -148,6 +151,96 @@ TEST_F(Skin, SkinElevenColoursTheWindowUnlikeTheUnskinnedOne) {
     EXPECT_EQ(skinned[i], expected) << kSamples[i].what << " shows the theme's colour";
     EXPECT_NE(plain[i], expected) << kSamples[i].what << " differs without the skin";
   }
+}
+
+TEST_F(Skin, AFolderNamedOutsideTheCodePageStillGetsItsKitAndSkin) {
+  // Hangul and an emoji: code page 936 has no bytes for either, so a path
+  // that went through it would name another folder ("??-?").
+  const std::wstring wide = folder + L"\\\uAC8C\uC784-\U0001F3AE";
+  ASSERT_TRUE(CreateDirectoryW(wide.c_str(), nullptr));
+  const std::wstring wideKit = wide + L"\\SkinH_EL.dll";
+  Program program(wide);
+  ASSERT_TRUE(program.started());
+  sleepMs(500);
+  EXPECT_TRUE(readAll(wideKit) == readAll(widen(PELK_KIT_DLL))) << "the carried kit is written there";
+  EXPECT_EQ(attributesOf(wideKit), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+  const Sample& s = kSamples[0];
+  const POINT p = quietSpot(program.unit(s.id));
+  EXPECT_EQ(pixelAt(p.x, p.y), themeColour(s.section, s.key)) << "and loaded: the skin is applied";
+}
+
+// The kit's temporary files in a folder: whatever was left beside its name.
+std::vector<std::wstring> leftovers(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW((folder + L"\\SkinH_EL.dll.*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do names.push_back(found.cFileName);
+  while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+TEST_F(Skin, AKillDuringTheKitWriteLeavesNoPartialKitAndTheNextRunWritesItWhole) {
+  const std::wstring exe = folder + L"\\PelkAssist.exe";
+  ASSERT_TRUE(CopyFileW(hookedProgramPath().c_str(), exe.c_str(), FALSE));
+  const std::wstring report = newTempFolder() + L"\\report.txt";
+  PROCESS_INFORMATION pi{};
+  {
+    // The test build holds still for a while half way through the write.
+    ScopedEnvironment pause(L"PELK_TEST_PAUSE_KIT_WRITE", L"20000");
+    ScopedEnvironment reportTo(L"PELK_TEST_REPORT", report);
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    std::wstring cmd = L"\"" + exe + L"\"";
+    ASSERT_TRUE(CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi));
+  }
+  // Half of the kit is on the disk when the program is killed.
+  const bool halfWritten = waitUntil(
+      [&] { return fileBytes(report).value_or("").find("file write half way") != std::string::npos; }, 15000);
+  TerminateProcess(pi.hProcess, 9);
+  WaitForSingleObject(pi.hProcess, 5000);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  ASSERT_TRUE(halfWritten) << "the write never started";
+  EXPECT_EQ(GetFileAttributesW(kit.c_str()), INVALID_FILE_ATTRIBUTES) << "a partial kit stands under the kit's name";
+  const std::size_t carried = readAll(widen(PELK_KIT_DLL)).size();
+  std::size_t partial = 0;
+  for (const std::wstring& name : leftovers(folder)) partial = std::max(partial, fileBytes(folder + L"\\" + name).value_or("").size());
+  EXPECT_EQ(partial, carried / 2) << "the kill came half way through the write";
+
+  {
+    Program next(folder);
+    ASSERT_TRUE(next.started());
+  }
+  EXPECT_TRUE(readAll(kit) == readAll(widen(PELK_KIT_DLL))) << "the next run writes the whole kit";
+  EXPECT_EQ(attributesOf(kit), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+}
+
+TEST_F(Skin, ATruncatedKitIsSkippedWithCriticalErrorBoxesOffAndLeftAsFound) {
+  // What a kill mid-write used to leave: the first part of a real kit.
+  const std::string truncated = readAll(widen(PELK_KIT_DLL)).substr(0, 4096);
+  writeAll(kit, truncated);
+  const std::wstring report = folder + L"\\report.txt";
+  Recorder recorder;
+  {
+    ScopedEnvironment reportTo(L"PELK_TEST_REPORT", report);
+    Program program(folder, L"", hookedProgramPath());
+    ASSERT_TRUE(program.started()) << "the window shows: no box holds the start";
+    EXPECT_FALSE(program.hasDialog());
+    setText(program.unit(ids::kTargetBox), recorder.reference());
+    click(program.unit(ids::kStart));
+    EXPECT_TRUE(recorder.waitForKeyDowns(1, 2000)) << "everything else works, unskinned";
+    click(program.unit(ids::kStop));
+  }
+  const std::string seen = readAll(report);
+  std::printf("[report]\n%s", seen.c_str());
+  const std::size_t at = seen.find("kit-load error-mode=0x");
+  ASSERT_NE(at, std::string::npos) << "the load was not reported";
+  const unsigned long mode = std::stoul(seen.substr(at + 22), nullptr, 16);
+  EXPECT_NE(mode & SEM_FAILCRITICALERRORS, 0u) << "the load ran with the system's error boxes on";
+  EXPECT_NE(seen.find("kit-load failed"), std::string::npos);
+  EXPECT_EQ(readAll(kit), truncated) << "the file is left exactly as found";
 }
 
 TEST_F(Skin, TheStatusBarTextSitsInTheMiddleOfTheBar) {

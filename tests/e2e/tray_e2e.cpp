@@ -248,3 +248,61 @@ TEST_F(Tray, TooltipReadsTheProductName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every way out ends the program the orderly way, through the window's
+// destruction and the message loop, not by cutting the process short: the
+// browser control and OLE are taken down, the tray icon goes, the code is 0.
+TEST(OrderlyExit, ExitEntryMenuBarAndCloseButtonEndThroughTheLoopWithZero) {
+  enum class Way { trayEntry, menuBarEntry, closeButton };
+  const struct {
+    const char* what;
+    Way way;
+  } ways[] = {{"tray menu 退出程序", Way::trayEntry}, {"menu bar 退出程序", Way::menuBarEntry},
+              {"close button", Way::closeButton}};
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.what);
+    const std::size_t before = trayIcons().size();
+    const std::wstring report = newTempFolder() + L"\\report.txt";
+    ScopedEnvironment reportTo(L"PELK_TEST_REPORT", report);
+    Program program(L"", L"", hookedProgramPath());
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(waitUntil([&] { return trayIcons().size() == before + 1; }, 5000));
+    ULONGLONG asked = 0;
+    switch (w.way) {
+      case Way::trayEntry: {
+        const RECT r = screenRect(trayIcons().back());
+        clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        ASSERT_TRUE(waitUntil([&] { return openMenuOf(program.pid()) != nullptr; }, 3000));
+        pressKey(VK_UP);
+        asked = GetTickCount64();
+        pressKey(VK_RETURN);
+        break;
+      }
+      case Way::menuBarEntry:
+        clickFirstMenuBarEntry(program.main());
+        ASSERT_TRUE(waitUntil([&] { return openMenuOf(program.pid()) != nullptr; }, 3000));
+        pressKey(VK_UP);
+        asked = GetTickCount64();
+        pressKey(VK_RETURN);
+        break;
+      case Way::closeButton:
+        asked = GetTickCount64();
+        PostMessageW(program.main(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    }
+    EXPECT_EQ(program.waitForExit(8000), 0u);
+    const ULONGLONG took = GetTickCount64() - asked;
+    std::printf("[exit] %s: ended %llu ms after the request\n", w.what, static_cast<unsigned long long>(took));
+    EXPECT_LE(took, 1000u) << "the process ends within a second";
+    const std::string seen = fileBytes(report).value_or("");
+    const std::size_t destroyed = seen.find("window destroyed"), ended = seen.find("loop ended with 0");
+    EXPECT_NE(destroyed, std::string::npos) << "the window was not destroyed:\n" << seen;
+    EXPECT_NE(ended, std::string::npos) << "the loop did not end with WM_QUIT's code:\n" << seen;
+    EXPECT_LT(destroyed, ended);
+    EXPECT_TRUE(waitUntil([&] { return trayIcons().size() == before; }, 5000)) << "no stale icon is left";
+  }
+}
+
+}  // namespace

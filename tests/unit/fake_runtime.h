@@ -89,14 +89,23 @@ class FakeRuntime : public RuntimePort {
   Text windowTitle(WindowRef w) override { return titles[w]; }
   int mouseX() override { return x; }
   int mouseY() override { return y; }
-  Text runDirectory() override { return directory; }
-  bool fileExists(std::string_view path) override { return files.count(std::string(path)) > 0; }
-  void writeFile(std::string_view path, std::string_view bytes) override {
-    files[std::string(path)] = std::string(bytes);
-    log.push_back("write " + std::string(path));
+  // Files are kept under their whole path, the program's folder joined with
+  // the name, so tests see where a file would land.
+  // `fileNames` keeps the names as they crossed the port.
+  std::vector<std::string> fileNames;
+  std::string pathOf(std::string_view name) const { return directory + "\\" + std::string(name); }
+  bool programFileExists(std::string_view name) override {
+    fileNames.emplace_back(name);
+    return files.count(pathOf(name)) > 0;
   }
-  void setFileAttributes(std::string_view path, std::uint32_t a) override {
-    attributes[std::string(path)] = a;
+  void writeProgramFile(std::string_view name, std::string_view bytes) override {
+    fileNames.emplace_back(name);
+    files[pathOf(name)] = std::string(bytes);
+    log.push_back("write " + pathOf(name));
+  }
+  void setProgramFileAttributes(std::string_view name, std::uint32_t a) override {
+    fileNames.emplace_back(name);
+    attributes[pathOf(name)] = a;
     log.push_back("attributes " + std::to_string(a));
   }
   void setTrayIcon(std::string_view iconBytes, std::string_view tooltip) override {

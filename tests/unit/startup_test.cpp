@@ -56,6 +56,18 @@ TEST(SkinLoader, WritesTheCarriedKitHiddenWhenMissing) {
   EXPECT_EQ(rt.attributes[kKitPath], kFileAttributeHidden);
 }
 
+TEST(SkinLoader, NamesTheKitByItsFileNameSoTheFolderNeverCrossesTheCodePage) {
+  // The program's folder may hold characters code page 936 has no bytes for;
+  // only the runtime, which keeps it wide, may join it with the name.
+  for (bool present : {false, true}) {
+    FakeRuntime rt;
+    if (present) rt.files[kKitPath] = "kit";
+    ensureSkinKit(rt);
+    ASSERT_FALSE(rt.fileNames.empty());
+    for (const std::string& name : rt.fileNames) EXPECT_EQ(name, "SkinH_EL.dll") << "present=" << present;
+  }
+}
+
 TEST(SkinLoader, LeavesAnExistingFileExactlyAsFound) {
   for (const std::string& existing : {std::string(), std::string("foreign")}) {
     FakeRuntime rt;

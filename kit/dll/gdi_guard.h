@@ -1,0 +1,75 @@
+// Owners for drawing objects the painters select into a DC. Windows does not
+// free a pen, brush or font that is still selected into a DC when it is
+// deleted: the handle leaks, and a control that repaints for hours runs the
+// process into its GDI object limit. So every selection goes through a
+// SelectGuard, which puts the old object back before anything made for the
+// paint is deleted, and every object the kit makes for one paint is owned by
+// a GdiObject, which deletes it through checkedDelete.
+//
+// Checked builds (PELK_GDI_CHECKS) also watch for the fault itself: every DC
+// a painter works on is known while it paints (PaintDc), and deleting an
+// object that is the current pen, brush or font of such a DC counts as a
+// fault, as does a guard that finds its own object replaced behind its back.
+#pragma once
+
+#include <windows.h>
+
+namespace pelk::skin {
+
+#if defined(PELK_GDI_CHECKS)
+// Faults seen so far in this process; the checked build exports it.
+long gdiFaults();
+void noteGdiFault(const char* what);
+#endif
+
+// Deletes a pen, brush or font the kit made; in checked builds, first makes
+// sure no DC being painted still has it selected.
+void checkedDelete(HGDIOBJ object);
+
+// Marks `dc` as being painted for this scope (checked builds), and saves and
+// restores the DC's state, so a painter never leaves a program's DC changed.
+class PaintDc {
+ public:
+  explicit PaintDc(HDC dc);
+  ~PaintDc();
+  PaintDc(const PaintDc&) = delete;
+  PaintDc& operator=(const PaintDc&) = delete;
+
+ private:
+  HDC dc_;
+  int saved_;
+};
+
+// Selects `object` into `dc` for this scope and selects the previous object
+// back when the scope ends. Declare it after the owner of `object`, so the
+// guard goes first.
+class SelectGuard {
+ public:
+  SelectGuard(HDC dc, HGDIOBJ object);
+  ~SelectGuard();
+  SelectGuard(const SelectGuard&) = delete;
+  SelectGuard& operator=(const SelectGuard&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ object_;
+  HGDIOBJ old_;
+};
+
+// A pen, brush or font made for one paint.
+class GdiObject {
+ public:
+  explicit GdiObject(HGDIOBJ object) : object_(object) {}
+  ~GdiObject() {
+    if (object_) checkedDelete(object_);
+  }
+  GdiObject(const GdiObject&) = delete;
+  GdiObject& operator=(const GdiObject&) = delete;
+  HGDIOBJ get() const { return object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+
+ private:
+  HGDIOBJ object_;
+};
+
+}  // namespace pelk::skin
