@@ -47,7 +47,7 @@ class Win32Runtime final : public RuntimePort {
   std::string windowIcon() override;
   void setPlacementState(int state) override;
   void setBrowserAddress(std::string_view address) override;
-  void postKeyDown(WindowRef target, std::int32_t keyCode) override;
+  PostOutcome postKeyDown(WindowRef target, std::int32_t keyCode) override;
   WindowRef windowFromPoint(int x, int y) override;
   Text windowTitle(WindowRef window) override;
   int mouseX() override;
@@ -58,6 +58,7 @@ class Win32Runtime final : public RuntimePort {
   void setFileAttributes(std::string_view path, std::uint32_t attributes) override;
   void setTrayIcon(std::string_view iconBytes, std::string_view tooltip) override;
   void popUpMenu() override;
+  void showNoticeOnce(std::string_view title, std::string_view text) override;
   void endProgram(int exitCode) override;
   std::int32_t attachSkin(const void* skin, std::uint32_t length, char* options) override;
   std::string_view skinEntry(int number) override;
@@ -110,6 +111,7 @@ class Win32Runtime final : public RuntimePort {
   KeyTimer keyTimer_;
   bool trayInstalled_ = false;
   bool trayWanted_ = false;  // set once the icon was asked for, until it is removed
+  bool noticeShown_ = false;  // the user is told once per run
   UINT taskbarCreated_ = 0;
   std::wstring trayTip_;
   std::unique_ptr<BrowserHost> browser_;  // null when the control could not be made
