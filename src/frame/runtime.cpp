@@ -517,8 +517,21 @@ LRESULT CALLBACK Win32Runtime::buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
   if (unit && unit->role != Role::count) {
     // A fast second press arrives as a double-click; the button treats it as
     // a press, and so do we. The button's own handling always follows.
-    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) rt->fire(unit->role, Event::leftButtonPressed);
-    if (msg == WM_LBUTTONUP) rt->fire(unit->role, Event::leftButtonReleased);
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+      rt->pressedButton_ = hwnd;
+      rt->fire(unit->role, Event::leftButtonPressed);
+    }
+    // A press ends with the release, or when the button loses the mouse
+    // while it is held (Alt+Tab, the Windows key, a UAC prompt, anything
+    // that sends WM_CANCELMODE): no WM_LBUTTONUP comes then, and the crosshair
+    // would go on sampling whatever lies under the pointer. The release
+    // clears the press first, so the capture change it causes is no second
+    // release.
+    const bool lostMouse = msg == WM_CAPTURECHANGED || msg == WM_CANCELMODE;
+    if (msg == WM_LBUTTONUP || (lostMouse && rt->pressedButton_ == hwnd)) {
+      if (rt->pressedButton_ == hwnd) rt->pressedButton_ = nullptr;
+      rt->fire(unit->role, Event::leftButtonReleased);
+    }
   }
   if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, buttonProc, kSubclassId);
   return DefSubclassProc(hwnd, msg, wp, lp);

@@ -109,6 +109,7 @@ class Win32Runtime final : public RuntimePort {
   win::UniqueIcon windowIcon_, windowIconSmall_, trayIcon_;
   win::UniqueModule kit_;
   KeyTimer keyTimer_;
+  HWND pressedButton_ = nullptr;  // the button held down with the left mouse button, if any
   bool trayInstalled_ = false;
   bool trayWanted_ = false;  // set once the icon was asked for, until it is removed
   bool noticeShown_ = false;  // the user is told once per run
