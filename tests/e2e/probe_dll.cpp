@@ -5,8 +5,7 @@
 
 #include <shellapi.h>
 
-#include <cstring>
-
+#include "import_patch.h"
 #include "probe.h"
 
 namespace {
@@ -43,34 +42,6 @@ BOOL WINAPI probeShellNotifyIconW(DWORD verb, PNOTIFYICONDATAW data) {
   return realShellNotifyIconW(verb, data);
 }
 
-// Points the main module's import of `function` from `library` at
-// `replacement`; the import's old target, or null when there is none.
-void* replaceImport(const char* library, const char* function, void* replacement) {
-  auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
-  auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  if (!dir.VirtualAddress) return nullptr;
-  for (auto* desc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); desc->Name; ++desc) {
-    if (lstrcmpiA(reinterpret_cast<const char*>(base + desc->Name), library) != 0) continue;
-    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + (desc->OriginalFirstThunk ? desc->OriginalFirstThunk
-                                                                                          : desc->FirstThunk));
-    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->FirstThunk);
-    for (; names->u1.AddressOfData; ++names, ++slots) {
-      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-      auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-      if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
-      DWORD old = 0;
-      if (!VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), PAGE_READWRITE, &old)) return nullptr;
-      void* previous = reinterpret_cast<void*>(slots->u1.Function);
-      slots->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
-      VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), old, &old);
-      return previous;
-    }
-  }
-  return nullptr;
-}
-
 void settleIn() {
   // Runs on the program's GUI thread, the only one that posts or notifies.
   // The program's imports will point into this library: it must stay loaded
@@ -79,9 +50,9 @@ void settleIn() {
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                      reinterpret_cast<LPCWSTR>(&settleIn), &self);
   realPostMessageA = reinterpret_cast<decltype(&PostMessageA)>(
-      replaceImport("user32.dll", "PostMessageA", reinterpret_cast<void*>(&probePostMessageA)));
+      e2e::replaceImport("user32.dll", "PostMessageA", reinterpret_cast<void*>(&probePostMessageA)));
   realShellNotifyIconW = reinterpret_cast<decltype(&Shell_NotifyIconW)>(
-      replaceImport("shell32.dll", "Shell_NotifyIconW", reinterpret_cast<void*>(&probeShellNotifyIconW)));
+      e2e::replaceImport("shell32.dll", "Shell_NotifyIconW", reinterpret_cast<void*>(&probeShellNotifyIconW)));
   InterlockedExchange(&state->ready, realPostMessageA && realShellNotifyIconW ? 1 : -1);
 }
 
