@@ -51,6 +51,25 @@ SIZE outerSizeFor(int width, int height, DWORD style, UINT dpi) {
   return {outer.right - outer.left, outer.bottom - outer.top};
 }
 
+// Run elevated, the program is above the shell's integrity level, and UIPI
+// drops the shell's TaskbarCreated broadcast unless the window lets it in:
+// the tray icon would never come back after the shell restarts.
+// ChangeWindowMessageFilterEx (Windows 7 on) lets it in for this window;
+// Vista has only the process-wide ChangeWindowMessageFilter.
+void allowShellAnnouncement(HWND window, UINT message) {
+  if (message == 0) return;
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  using ForWindow = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
+  using ForProcess = BOOL(WINAPI*)(UINT, DWORD);
+  if (const auto forWindow = reinterpret_cast<ForWindow>(
+          reinterpret_cast<void*>(GetProcAddress(user32, "ChangeWindowMessageFilterEx")))) {
+    forWindow(window, message, MSGFLT_ALLOW, nullptr);
+  } else if (const auto forProcess = reinterpret_cast<ForProcess>(
+                 reinterpret_cast<void*>(GetProcAddress(user32, "ChangeWindowMessageFilter")))) {
+    forProcess(message, MSGFLT_ADD);
+  }
+}
+
 }  // namespace
 
 DWORD borderExStyle(int style) {
@@ -124,6 +143,7 @@ bool Win32Runtime::createMainWindow() {
   hwnd_ = CreateWindowExW(0, ids::kMainWindowClass, ids::kMainWindowTitle, windowStyle(), layout::kWindowLeft,
                           layout::kWindowTop, 100, 100, nullptr, buildMenu(), instance_, this);
   if (!hwnd_) return false;
+  allowShellAnnouncement(hwnd_, taskbarCreated_);
   dpi_ = dpiOf(hwnd_);
   fitClientArea(nullptr);
   keyTimer_.attach(hwnd_, [this] { fire(Role::keyTimer, Event::tick); });
@@ -136,11 +156,25 @@ bool Win32Runtime::createMainWindow() {
   return true;
 }
 
-void Win32Runtime::fitClientArea(const POINT* topLeft) {
+SIZE Win32Runtime::windowSizeAt(UINT dpi) const {
+  const int width = MulDiv(layout::kClientWidth, static_cast<int>(dpi), 96);
+  const int height = MulDiv(layout::kClientHeight, static_cast<int>(dpi), 96);
+  return outerSizeFor(width, height, windowStyle(), dpi);
+}
+
+void Win32Runtime::fitClientArea(const RECT* suggested) {
   const int width = scale(layout::kClientWidth), height = scale(layout::kClientHeight);
-  const SIZE outer = outerSizeFor(width, height, windowStyle(), dpi_);
-  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (topLeft ? 0 : SWP_NOMOVE);
-  SetWindowPos(hwnd_, nullptr, topLeft ? topLeft->x : 0, topLeft ? topLeft->y : 0, outer.cx, outer.cy, flags);
+  if (suggested) {
+    // The system's rectangle for the new DPI is taken as it comes: it was
+    // sized from our answer to WM_GETDPISCALEDSIZE, and a window that ends up
+    // elsewhere or at another size may land on the other monitor and have
+    // its DPI flip back.
+    SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    const SIZE outer = windowSizeAt(dpi_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  }
   // The computed frame can still miss by a few pixels: a menu bar that wraps,
   // or a system that draws its frame at another DPI than the one asked for.
   // The client area is what the layout is drawn in, so it must come out exact.
@@ -446,6 +480,17 @@ LRESULT Win32Runtime::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN: return onControlColor(msg, wp, lp);
     case WM_DPICHANGED: onDpiChanged(HIWORD(wp), reinterpret_cast<const RECT*>(lp)); return 0;
+    case WM_GETDPISCALEDSIZE: {
+      // Before a move to a monitor of another DPI the system asks for the
+      // window's size there. A linear scale of the whole window would be
+      // wrong (the caption and frame do not scale with the client area), and
+      // the suggested rectangle of WM_DPICHANGED is made from this answer.
+      auto* size = reinterpret_cast<SIZE*>(lp);
+      const UINT dpi = static_cast<UINT>(wp);
+      if (!size || dpi == 0) return FALSE;
+      *size = windowSizeAt(dpi);
+      return TRUE;
+    }
     case WM_DESTROY:
       // The control leaves while its windows still stand.
       browser_.reset();
@@ -501,12 +546,7 @@ LRESULT Win32Runtime::onControlColor(UINT msg, WPARAM wp, LPARAM lp) {
 void Win32Runtime::onDpiChanged(UINT dpi, const RECT* suggested) {
   dpi_ = dpi ? dpi : 96;
   createFonts();  // sets the new fonts on every unit
-  // The suggested rectangle places the window on the new monitor; its size
-  // is the old one scaled, which need not give the exact client area, so the
-  // size is worked out again from the layout's client size at the new DPI.
-  POINT topLeft{};
-  if (suggested) topLeft = {suggested->left, suggested->top};
-  fitClientArea(suggested ? &topLeft : nullptr);
+  fitClientArea(suggested);
   placeUnits();
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

@@ -82,7 +82,11 @@ class Win32Runtime final : public RuntimePort {
   void placeUnits();
   void createFonts();
   HFONT fontFor(const layout::Unit& unit) const;
-  void fitClientArea(const POINT* topLeft);
+  // The main window at its exact client size for the current DPI; at the
+  // system's suggested rectangle, when there is one.
+  void fitClientArea(const RECT* suggested);
+  // The outer size that holds the layout's client area at `dpi`.
+  SIZE windowSizeAt(UINT dpi) const;
   void setStatusParts(HWND bar) const;
   static void fitComboHeight(HWND combo, int height);
   int scale(int value) const { return MulDiv(value, static_cast<int>(dpi_), 96); }
