@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/keystroke.h"
 #include "frame/menu_layout.h"
 #include "frame/resource_ids.h"
 #include "gameview/game_view.h"
@@ -96,7 +97,13 @@ int Win32Runtime::run() {
       // for the page in the browser pane (typed, or posted by a key pass to
       // the game there) are the page's: the dialog manager would turn Tab,
       // Enter and the arrow keys into moves between our units instead.
-      if (inBrowserPane(msg.hwnd) || !IsDialogMessageW(hwnd_, &msg)) {
+      // Typed ones go to the control's accelerators first, which handle
+      // Tab, Backspace, Delete, the arrows and Ctrl+C for the page; a pass's
+      // keys do not, so a pass cannot fire the browser's shortcuts.
+      const bool forPage = inBrowserPane(msg.hwnd);
+      const bool taken = forPage && browser_ && isTypedKeystroke(msg.message, msg.lParam) &&
+                         browser_->translateAccelerator(msg);
+      if (!taken && (forPage || !IsDialogMessageW(hwnd_, &msg))) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
       }
