@@ -140,7 +140,11 @@ std::string utf8(const std::wstring& s) {
 
 LRESULT ask(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   DWORD_PTR result = 0;
-  SendMessageTimeoutW(w, msg, wp, lp, SMTO_ABORTIFHUNG, 5000, &result);
+  // Not SMTO_ABORTIFHUNG: Wine takes a thread that has waited in
+  // MsgWaitForMultipleObjectsEx for 5 s with nothing to do (the program at
+  // rest, under the slower emulated route) for hung, and refuses at once.
+  // A program that is really hung still fails by the time-out.
+  SendMessageTimeoutW(w, msg, wp, lp, SMTO_NORMAL, 5000, &result);
   return static_cast<LRESULT>(result);
 }
 
