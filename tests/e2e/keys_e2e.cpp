@@ -161,11 +161,15 @@ TEST_F(Keys, StartPressSinksTheKeyBoxAndAReleaseElsewhereClicksNothing) {
   const RECT r = screenRect(start);
   moveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   mouseDown();
-  EXPECT_TRUE(exStyleOf(keyBox) & WS_EX_CLIENTEDGE);
+  // The input reaches the program a moment later (later still under the
+  // emulated 32-bit route); the press sinks the box until the release.
+  EXPECT_TRUE(waitUntil([&] { return (exStyleOf(keyBox) & WS_EX_CLIENTEDGE) != 0; }, 2000));
+  sleepMs(200);
+  EXPECT_TRUE(exStyleOf(keyBox) & WS_EX_CLIENTEDGE) << "the press ended while the button was held";
   EXPECT_FALSE(exStyleOf(keyBox) & WS_EX_STATICEDGE);
   moveTo(r.left + 300, r.top - 150);
   mouseUp();
-  EXPECT_TRUE(exStyleOf(keyBox) & WS_EX_STATICEDGE);
+  EXPECT_TRUE(waitUntil([&] { return (exStyleOf(keyBox) & WS_EX_STATICEDGE) != 0; }, 2000));
   EXPECT_FALSE(exStyleOf(keyBox) & WS_EX_CLIENTEDGE);
   sleepMs(600);
   EXPECT_TRUE(recorder.entries().empty()) << "a release outside the button is no click";
