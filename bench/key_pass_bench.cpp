@@ -19,9 +19,10 @@ class CountingPort final : public RuntimePort {
   std::uint64_t posted = 0, sum = 0;
 
   Text editText(Role box) override { return box == Role::keyBox ? keys : target; }
-  void postKeyDown(WindowRef window, std::int32_t keyCode) override {
+  PostOutcome postKeyDown(WindowRef window, std::int32_t keyCode) override {
     ++posted;
     sum += window + static_cast<std::uint32_t>(keyCode);
+    return PostOutcome::posted;
   }
 
   void setEditText(Role, std::string_view) override {}
@@ -40,6 +41,7 @@ class CountingPort final : public RuntimePort {
   void setProgramFileAttributes(std::string_view, std::uint32_t) override {}
   void setTrayIcon(std::string_view, std::string_view) override {}
   void popUpMenu() override {}
+  void showNoticeOnce(std::string_view, std::string_view) override {}
   void endProgram(int) override {}
   std::int32_t attachSkin(const void*, std::uint32_t, char*) override { return 0; }
   std::string_view skinEntry(int) override { return {}; }

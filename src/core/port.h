@@ -45,6 +45,11 @@ inline constexpr int kBorderShallowSunken = 3;
 // Placement state that shows a window at its normal size.
 inline constexpr int kPlacementNormal = 1;
 
+// What became of one posted key-down. The system keeps at most 10,000
+// posted messages per queue, and refuses posts to a process that runs at a
+// higher integrity level; a window that is gone refuses them too.
+enum class PostOutcome : int { posted, queueFull, refused, failed };
+
 // The only file attribute the program ever sets.
 inline constexpr std::uint32_t kFileAttributeHidden = 2;
 
@@ -63,7 +68,7 @@ class RuntimePort {
   virtual void setBrowserAddress(std::string_view address) = 0;
 
   // Other windows.
-  virtual void postKeyDown(WindowRef target, std::int32_t keyCode) = 0;
+  virtual PostOutcome postKeyDown(WindowRef target, std::int32_t keyCode) = 0;
   virtual WindowRef windowFromPoint(int x, int y) = 0;
   // The window's whole title, empty when it has none. The caller decides how
   // much of it to keep.
@@ -83,6 +88,10 @@ class RuntimePort {
   // Shell and process.
   virtual void setTrayIcon(std::string_view iconBytes, std::string_view tooltip) = 0;
   virtual void popUpMenu() = 0;
+  // A short notice at the notification-area icon: no box to close, nothing
+  // in the window moves. Only the first of a run is shown; later ones are
+  // dropped, so the user is told once.
+  virtual void showNoticeOnce(std::string_view title, std::string_view text) = 0;
   virtual void endProgram(int exitCode) = 0;
 
   // The skin kit. `skin` may be null; `options` is a writable NUL-terminated

@@ -126,6 +126,7 @@ struct BrowserHost::Parts {
   win::ComPtr<IOleObject> object;
   win::ComPtr<IOleInPlaceObject> inPlace;
   win::ComPtr<IWebBrowser2> browser;
+  win::ComPtr<IOleInPlaceActiveObject> active;
 
   ~Parts() {
     // Taken down in the order it was put up: the control leaves its window
@@ -135,6 +136,7 @@ struct BrowserHost::Parts {
       object->Close(OLECLOSE_NOSAVE);
       object->SetClientSite(nullptr);
     }
+    active.reset();
     browser.reset();
     inPlace.reset();
     object.reset();
@@ -157,6 +159,7 @@ std::unique_ptr<BrowserHost> BrowserHost::create(HWND pane) {
     return nullptr;
   parts->inPlace = parts->object.as<IOleInPlaceObject>(IID_IOleInPlaceObject);
   parts->browser = parts->object.as<IWebBrowser2>(IID_IWebBrowser2);
+  parts->active = parts->object.as<IOleInPlaceActiveObject>(IID_IOleInPlaceActiveObject);
   if (!parts->browser) return nullptr;
   // Script errors and the like must not raise dialogs over the program: a
   // page that fails is shown as failed, nothing more.
@@ -185,6 +188,10 @@ void BrowserHost::navigate(const std::wstring& address) {
   flags.lVal = navNoReadFromCache;
   parts_->browser->Navigate2(&url, &flags, &empty, &empty, &empty);
   VariantClear(&url);
+}
+
+bool BrowserHost::translateAccelerator(MSG& msg) {
+  return parts_->active && parts_->active->TranslateAccelerator(&msg) == S_OK;
 }
 
 void BrowserHost::fit() {

@@ -26,6 +26,10 @@ class BrowserHost {
   void navigate(const std::wstring& address);
   // Follows the pane's new client size.
   void fit();
+  // Offers a keystroke for the page to the control's own accelerators first,
+  // as an in-place container must; true when the control took it, and the
+  // message must then be neither translated nor dispatched.
+  bool translateAccelerator(MSG& msg);
 
   struct Parts;  // the COM side, kept out of this header
 

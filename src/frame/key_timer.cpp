@@ -2,6 +2,8 @@
 // where the system has none.
 #include "frame/key_timer.h"
 
+#include <mmsystem.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -28,6 +30,19 @@ KeyTimer::KeyTimer(UINT_PTR timerId, UINT_PTR companionId) : timerId_(timerId), 
   if (!timer_) timer_.reset(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
 }
 
+KeyTimer::~KeyTimer() { holdResolution(false); }
+
+void KeyTimer::holdResolution(bool running) {
+  const bool wanted = running && !highResolution_;
+  if (wanted == resolutionRaised_) return;
+  if (wanted)
+    resolutionRaised_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+  else {
+    timeEndPeriod(1);
+    resolutionRaised_ = false;
+  }
+}
+
 void KeyTimer::attach(HWND owner, std::function<void()> onTick) {
   owner_ = owner;
   onTick_ = std::move(onTick);
@@ -47,6 +62,7 @@ void KeyTimer::setInterval(std::int32_t milliseconds) {
     // SetTimer itself clamps a negative interval (read as unsigned) to its
     // maximum of about 24.8 days.
     if (!owner_) return;
+    holdResolution(milliseconds != 0);
     if (milliseconds == 0)
       KillTimer(owner_, timerId_);
     else
@@ -54,6 +70,7 @@ void KeyTimer::setInterval(std::int32_t milliseconds) {
     return;
   }
   period_ = tickPeriod(milliseconds);
+  holdResolution(period_ != 0);
   if (period_ == 0) {
     CancelWaitableTimer(timer_.get());
     if (owner_) KillTimer(owner_, companionId_);

@@ -6,6 +6,11 @@
 // by the message loop next to the thread's messages. Ticks run between
 // messages, one handler at a time, as WM_TIMER ticks would.
 //
+// Before Windows 10 1803 there is no high-resolution waitable timer: the
+// plain one (or SetTimer) then fires on the system tick, 15.6 ms by default,
+// so the system's timer resolution is raised to 1 ms while the key timer runs
+// and given back when it stops.
+//
 // Modal loops of the system (menus, moving or sizing the window) pump
 // messages without our loop; while one runs, a SetTimer companion wakes it at
 // each deadline so the keys keep coming, at SetTimer's resolution.
@@ -25,6 +30,7 @@ class KeyTimer {
   // `timerId` is the SetTimer ID used when no waitable timer can be made;
   // `companionId` the one of the companion timer during modal loops.
   KeyTimer(UINT_PTR timerId, UINT_PTR companionId);
+  ~KeyTimer();
   KeyTimer(const KeyTimer&) = delete;
   KeyTimer& operator=(const KeyTimer&) = delete;
 
@@ -59,6 +65,9 @@ class KeyTimer {
   void arm();
   void armCompanion();
   std::int64_t now() const;
+  // Holds a 1 ms system timer resolution while `running` on a timer that
+  // needs it (not the high-resolution one); each raise has its one release.
+  void holdResolution(bool running);
 
   UINT_PTR timerId_, companionId_;
   HWND owner_ = nullptr;  // borrowed: the main window
@@ -70,6 +79,7 @@ class KeyTimer {
   std::int64_t start_ = 0, due_ = 0;
   std::uint64_t generation_ = 0;  // bumped by every setInterval
   int modalDepth_ = 0;
+  bool resolutionRaised_ = false;
 };
 
 }  // namespace pelk

@@ -93,8 +93,14 @@ void Win32Runtime::setBrowserAddress(std::string_view address) {
   if (browser_) browser_->navigate(win::toWide(address));
 }
 
-void Win32Runtime::postKeyDown(WindowRef target, std::int32_t keyCode) {
-  PostMessageA(toHwnd(target), WM_KEYDOWN, static_cast<WPARAM>(static_cast<std::uint32_t>(keyCode)), 0);
+PostOutcome Win32Runtime::postKeyDown(WindowRef target, std::int32_t keyCode) {
+  if (PostMessageA(toHwnd(target), WM_KEYDOWN, static_cast<WPARAM>(static_cast<std::uint32_t>(keyCode)), 0))
+    return PostOutcome::posted;
+  switch (GetLastError()) {
+    case ERROR_NOT_ENOUGH_QUOTA: return PostOutcome::queueFull;  // 10,000 posted messages waiting in that queue
+    case ERROR_ACCESS_DENIED: return PostOutcome::refused;       // blocked by UIPI: the target runs higher
+    default: return PostOutcome::failed;                         // e.g. the window is gone
+  }
 }
 
 WindowRef Win32Runtime::windowFromPoint(int x, int y) {
@@ -171,6 +177,21 @@ void Win32Runtime::notifyTray() {
   const DWORD first = trayInstalled_ ? NIM_MODIFY : NIM_ADD;
   const DWORD second = trayInstalled_ ? NIM_ADD : NIM_MODIFY;
   trayInstalled_ = Shell_NotifyIconW(first, &nid) != FALSE || Shell_NotifyIconW(second, &nid) != FALSE;
+}
+
+void Win32Runtime::showNoticeOnce(std::string_view title, std::string_view text) {
+  // A balloon at our icon: nothing to close, no change to the window. Without
+  // the icon (no shell yet) nobody was told, so a later notice may try again.
+  if (noticeShown_ || !trayInstalled_) return;
+  NOTIFYICONDATAW nid{};
+  nid.cbSize = sizeof(nid);
+  nid.hWnd = hwnd_;
+  nid.uID = 1;
+  nid.uFlags = NIF_INFO;
+  nid.dwInfoFlags = NIIF_WARNING;
+  lstrcpynW(nid.szInfoTitle, win::toWide(title).c_str(), static_cast<int>(std::size(nid.szInfoTitle)));
+  lstrcpynW(nid.szInfo, win::toWide(text).c_str(), static_cast<int>(std::size(nid.szInfo)));
+  noticeShown_ = Shell_NotifyIconW(NIM_MODIFY, &nid) != FALSE;
 }
 
 void Win32Runtime::removeTrayIcon() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/keystroke.h"
 #include "frame/menu_layout.h"
 #include "frame/test_hooks.h"
 #include "frame/resource_ids.h"
@@ -52,6 +53,25 @@ SIZE outerSizeFor(int width, int height, DWORD style, UINT dpi) {
   return {outer.right - outer.left, outer.bottom - outer.top};
 }
 
+// Run elevated, the program is above the shell's integrity level, and UIPI
+// drops the shell's TaskbarCreated broadcast unless the window lets it in:
+// the tray icon would never come back after the shell restarts.
+// ChangeWindowMessageFilterEx (Windows 7 on) lets it in for this window;
+// Vista has only the process-wide ChangeWindowMessageFilter.
+void allowShellAnnouncement(HWND window, UINT message) {
+  if (message == 0) return;
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  using ForWindow = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
+  using ForProcess = BOOL(WINAPI*)(UINT, DWORD);
+  if (const auto forWindow = reinterpret_cast<ForWindow>(
+          reinterpret_cast<void*>(GetProcAddress(user32, "ChangeWindowMessageFilterEx")))) {
+    forWindow(window, message, MSGFLT_ALLOW, nullptr);
+  } else if (const auto forProcess = reinterpret_cast<ForProcess>(
+                 reinterpret_cast<void*>(GetProcAddress(user32, "ChangeWindowMessageFilter")))) {
+    forProcess(message, MSGFLT_ADD);
+  }
+}
+
 }  // namespace
 
 DWORD borderExStyle(int style) {
@@ -86,7 +106,13 @@ int Win32Runtime::run() {
       // for the page in the browser pane (typed, or posted by a key pass to
       // the game there) are the page's: the dialog manager would turn Tab,
       // Enter and the arrow keys into moves between our units instead.
-      if (inBrowserPane(msg.hwnd) || !IsDialogMessageW(hwnd_, &msg)) {
+      // Typed ones go to the control's accelerators first, which handle
+      // Tab, Backspace, Delete, the arrows and Ctrl+C for the page; a pass's
+      // keys do not, so a pass cannot fire the browser's shortcuts.
+      const bool forPage = inBrowserPane(msg.hwnd);
+      const bool taken = forPage && browser_ && isTypedKeystroke(msg.message, msg.lParam) &&
+                         browser_->translateAccelerator(msg);
+      if (!taken && (forPage || !IsDialogMessageW(hwnd_, &msg))) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
       }
@@ -137,6 +163,7 @@ bool Win32Runtime::createMainWindow() {
   hwnd_ = CreateWindowExW(0, ids::kMainWindowClass, ids::kMainWindowTitle, windowStyle(), layout::kWindowLeft,
                           layout::kWindowTop, 100, 100, nullptr, buildMenu(), instance_, this);
   if (!hwnd_) return false;
+  allowShellAnnouncement(hwnd_, taskbarCreated_);
   dpi_ = dpiOf(hwnd_);
   fitClientArea(nullptr);
   keyTimer_.attach(hwnd_, [this] { fire(Role::keyTimer, Event::tick); });
@@ -149,11 +176,25 @@ bool Win32Runtime::createMainWindow() {
   return true;
 }
 
-void Win32Runtime::fitClientArea(const POINT* topLeft) {
+SIZE Win32Runtime::windowSizeAt(UINT dpi) const {
+  const int width = MulDiv(layout::kClientWidth, static_cast<int>(dpi), 96);
+  const int height = MulDiv(layout::kClientHeight, static_cast<int>(dpi), 96);
+  return outerSizeFor(width, height, windowStyle(), dpi);
+}
+
+void Win32Runtime::fitClientArea(const RECT* suggested) {
   const int width = scale(layout::kClientWidth), height = scale(layout::kClientHeight);
-  const SIZE outer = outerSizeFor(width, height, windowStyle(), dpi_);
-  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (topLeft ? 0 : SWP_NOMOVE);
-  SetWindowPos(hwnd_, nullptr, topLeft ? topLeft->x : 0, topLeft ? topLeft->y : 0, outer.cx, outer.cy, flags);
+  if (suggested) {
+    // The system's rectangle for the new DPI is taken as it comes: it was
+    // sized from our answer to WM_GETDPISCALEDSIZE, and a window that ends up
+    // elsewhere or at another size may land on the other monitor and have
+    // its DPI flip back.
+    SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    const SIZE outer = windowSizeAt(dpi_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  }
   // The computed frame can still miss by a few pixels: a menu bar that wraps,
   // or a system that draws its frame at another DPI than the one asked for.
   // The client area is what the layout is drawn in, so it must come out exact.
@@ -463,6 +504,17 @@ LRESULT Win32Runtime::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN: return onControlColor(msg, wp, lp);
     case WM_DPICHANGED: onDpiChanged(HIWORD(wp), reinterpret_cast<const RECT*>(lp)); return 0;
+    case WM_GETDPISCALEDSIZE: {
+      // Before a move to a monitor of another DPI the system asks for the
+      // window's size there. A linear scale of the whole window would be
+      // wrong (the caption and frame do not scale with the client area), and
+      // the suggested rectangle of WM_DPICHANGED is made from this answer.
+      auto* size = reinterpret_cast<SIZE*>(lp);
+      const UINT dpi = static_cast<UINT>(wp);
+      if (!size || dpi == 0) return FALSE;
+      *size = windowSizeAt(dpi);
+      return TRUE;
+    }
     case WM_DESTROY:
       // No key pass runs for a window that is going away.
       keyTimer_.setInterval(0);
@@ -521,12 +573,7 @@ LRESULT Win32Runtime::onControlColor(UINT msg, WPARAM wp, LPARAM lp) {
 void Win32Runtime::onDpiChanged(UINT dpi, const RECT* suggested) {
   dpi_ = dpi ? dpi : 96;
   createFonts();  // sets the new fonts on every unit
-  // The suggested rectangle places the window on the new monitor; its size
-  // is the old one scaled, which need not give the exact client area, so the
-  // size is worked out again from the layout's client size at the new DPI.
-  POINT topLeft{};
-  if (suggested) topLeft = {suggested->left, suggested->top};
-  fitClientArea(suggested ? &topLeft : nullptr);
+  fitClientArea(suggested);
   placeUnits();
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
@@ -537,8 +584,21 @@ LRESULT CALLBACK Win32Runtime::buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
   if (unit && unit->role != Role::count) {
     // A fast second press arrives as a double-click; the button treats it as
     // a press, and so do we. The button's own handling always follows.
-    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) rt->fire(unit->role, Event::leftButtonPressed);
-    if (msg == WM_LBUTTONUP) rt->fire(unit->role, Event::leftButtonReleased);
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+      rt->pressedButton_ = hwnd;
+      rt->fire(unit->role, Event::leftButtonPressed);
+    }
+    // A press ends with the release, or when the button loses the mouse
+    // while it is held (Alt+Tab, the Windows key, a UAC prompt, anything
+    // that sends WM_CANCELMODE): no WM_LBUTTONUP comes then, and the crosshair
+    // would go on sampling whatever lies under the pointer. The release
+    // clears the press first, so the capture change it causes is no second
+    // release.
+    const bool lostMouse = msg == WM_CAPTURECHANGED || msg == WM_CANCELMODE;
+    if (msg == WM_LBUTTONUP || (lostMouse && rt->pressedButton_ == hwnd)) {
+      if (rt->pressedButton_ == hwnd) rt->pressedButton_ = nullptr;
+      rt->fire(unit->role, Event::leftButtonReleased);
+    }
   }
   if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, buttonProc, kSubclassId);
   return DefSubclassProc(hwnd, msg, wp, lp);

@@ -47,7 +47,7 @@ class Win32Runtime final : public RuntimePort {
   std::string windowIcon() override;
   void setPlacementState(int state) override;
   void setBrowserAddress(std::string_view address) override;
-  void postKeyDown(WindowRef target, std::int32_t keyCode) override;
+  PostOutcome postKeyDown(WindowRef target, std::int32_t keyCode) override;
   WindowRef windowFromPoint(int x, int y) override;
   Text windowTitle(WindowRef window) override;
   int mouseX() override;
@@ -57,6 +57,7 @@ class Win32Runtime final : public RuntimePort {
   void setProgramFileAttributes(std::string_view name, std::uint32_t attributes) override;
   void setTrayIcon(std::string_view iconBytes, std::string_view tooltip) override;
   void popUpMenu() override;
+  void showNoticeOnce(std::string_view title, std::string_view text) override;
   void endProgram(int exitCode) override;
   std::int32_t attachSkin(const void* skin, std::uint32_t length, char* options) override;
   std::string_view skinEntry(int number) override;
@@ -80,7 +81,11 @@ class Win32Runtime final : public RuntimePort {
   void placeUnits();
   void createFonts();
   HFONT fontFor(const layout::Unit& unit) const;
-  void fitClientArea(const POINT* topLeft);
+  // The main window at its exact client size for the current DPI; at the
+  // system's suggested rectangle, when there is one.
+  void fitClientArea(const RECT* suggested);
+  // The outer size that holds the layout's client area at `dpi`.
+  SIZE windowSizeAt(UINT dpi) const;
   void setStatusParts(HWND bar) const;
   static void fitComboHeight(HWND combo, int height);
   int scale(int value) const { return MulDiv(value, static_cast<int>(dpi_), 96); }
@@ -113,8 +118,10 @@ class Win32Runtime final : public RuntimePort {
   win::UniqueModule kit_;
   KeyTimer keyTimer_;
   int exitCode_ = 0;  // what endProgram asked for; WM_QUIT carries it out
+  HWND pressedButton_ = nullptr;  // the button held down with the left mouse button, if any
   bool trayInstalled_ = false;
   bool trayWanted_ = false;  // set once the icon was asked for, until it is removed
+  bool noticeShown_ = false;  // the user is told once per run
   UINT taskbarCreated_ = 0;
   std::wstring trayTip_;
   std::unique_ptr<BrowserHost> browser_;  // null when the control could not be made

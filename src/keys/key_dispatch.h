@@ -14,6 +14,12 @@ inline constexpr char kTargetSeparator = '|';
 // none. Never fails.
 WindowRef parseTargetHandle(std::string_view reference);
 
+// The notice a pass leaves when keys could not be posted: how many of the
+// pass's keys did not reach the target, and why. Empty for a failure the user
+// is not told about (the target window is gone).
+Text lostKeysTitle();
+Text lostKeysText(std::size_t lost, PostOutcome why);
+
 void runKeyPass(RuntimePort& rt);
 
 }  // namespace pelk

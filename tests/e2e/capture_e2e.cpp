@@ -111,6 +111,33 @@ TEST_F(Capture, ReleaseFarAwayStopsFollowingThePointer) {
   EXPECT_EQ(textOf(targetBox), captured);
 }
 
+// The button can lose the mouse while it is held: the system cancels the
+// press (WM_CANCELMODE, e.g. for Alt+Tab or a UAC prompt), or another window
+// takes the capture (WM_CAPTURECHANGED). Either ends the capture as the
+// release does; no button-up ever comes.
+TEST_F(Capture, LosingTheMouseWhileHeldStopsFollowingThePointer) {
+  const UINT messages[] = {WM_CANCELMODE, WM_CAPTURECHANGED};
+  for (UINT message : messages) {
+    SCOPED_TRACE(message == WM_CANCELMODE ? "WM_CANCELMODE" : "WM_CAPTURECHANGED");
+    const POINT start = centre(crosshair);
+    moveTo(start.x, start.y);
+    mouseDown();
+    sleepMs(250);
+    const std::wstring held = textOf(targetBox);
+    ASSERT_EQ(held, std::to_wstring(static_cast<std::int32_t>(reinterpret_cast<UINT_PTR>(crosshair))) + L"|＋")
+        << "the press samples";
+    DWORD_PTR r = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(crosshair, message, 0, 0, SMTO_ABORTIFHUNG, 2000, &r));
+    glide(start, centre(recorder.window()));
+    sleepMs(300);  // six capture ticks, had the timer gone on
+    const std::wstring after = textOf(targetBox);
+    mouseUp();
+    sleepMs(100);
+    EXPECT_EQ(after, held) << "the target box still follows the pointer";
+    EXPECT_EQ(textOf(targetBox), held);
+  }
+}
+
 TEST_F(Capture, ANewCaptureWhileRunningMovesTheNextPassToTheNewWindow) {
   Recorder second(L"Recorder B", RECT{1080, 420, 1260, 600});
   drag(centre(recorder.window()));

@@ -161,11 +161,14 @@ TEST_F(Keys, StartPressSinksTheKeyBoxAndAReleaseElsewhereClicksNothing) {
   HWND start = program.unit(ids::kStart);
   const RECT r = screenRect(start);
   moveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  // Real input reaches the program when it gets to it: wait for the border.
+  // Real input reaches the program when it gets to it (later still under an
+  // emulator): wait for the border; the press then holds it until the release.
   auto sunken = [&] { return (exStyleOf(keyBox) & WS_EX_CLIENTEDGE) && !(exStyleOf(keyBox) & WS_EX_STATICEDGE); };
   auto shallow = [&] { return (exStyleOf(keyBox) & WS_EX_STATICEDGE) && !(exStyleOf(keyBox) & WS_EX_CLIENTEDGE); };
   mouseDown();
   EXPECT_TRUE(waitUntil(sunken, 5000)) << "pressing Start sinks the key box";
+  sleepMs(200);
+  EXPECT_TRUE(sunken()) << "the press ended while the button was held";
   moveTo(r.left + 300, r.top - 150);
   mouseUp();
   EXPECT_TRUE(waitUntil(shallow, 5000)) << "the release puts the shallow border back";
@@ -216,6 +219,40 @@ TEST_F(Keys, TabAndArrowKeysPostedIntoTheBrowserPaneReachThePage) {
   ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(program.main(), nullptr), &info));
   EXPECT_EQ(info.hwndFocus, start) << "keys posted to the page moved the focus between the units";
   click(program.unit(ids::kStop));
+}
+
+// Keys the user types into the page go to the browser control's own
+// accelerators first and, where the control leaves them (Wine's control has
+// no page to handle them for), to the page's window: never to the dialog
+// manager, which would move the focus out of the page to our units.
+TEST_F(Keys, KeysTypedIntoTheBrowserPaneStayWithThePage) {
+  HWND pane = program.unit(ids::kBrowserPane);
+  ASSERT_TRUE(pane);
+  HWND page = FindWindowExW(pane, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(page) << "no browser control in the pane";
+  for (HWND inner; (inner = FindWindowExW(page, nullptr, nullptr, nullptr)) != nullptr;) page = inner;
+  const DWORD thread = GetWindowThreadProcessId(program.main(), nullptr);
+  // The focus into the page, as a click on a shown page would put it.
+  click(program.main());
+  if (AttachThreadInput(GetCurrentThreadId(), thread, TRUE)) {
+    SetFocus(page);
+    AttachThreadInput(GetCurrentThreadId(), thread, FALSE);
+  }
+  auto focus = [&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(thread, &info);
+    return info.hwndFocus;
+  };
+  HWND before = focus();
+  if (!before || !IsChild(pane, before)) GTEST_SKIP() << "the page does not take the focus on this system";
+  for (WORD vk : {WORD{VK_TAB}, WORD{VK_RIGHT}, WORD{VK_BACK}, WORD{VK_DELETE}}) pressKey(vk, vk == VK_RIGHT || vk == VK_DELETE);
+  pressChord(VK_CONTROL, 'C');
+  sleepMs(300);
+  HWND after = focus();
+  EXPECT_TRUE(after && IsChild(pane, after)) << "typed keys moved the focus out of the page";
+  EXPECT_TRUE(program.responsive());
+  EXPECT_EQ(recorder.keyDownCount(), 0u);
 }
 
 }  // namespace

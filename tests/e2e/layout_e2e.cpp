@@ -140,7 +140,11 @@ std::string utf8(const std::wstring& s) {
 
 LRESULT ask(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   DWORD_PTR result = 0;
-  SendMessageTimeoutW(w, msg, wp, lp, SMTO_ABORTIFHUNG, 5000, &result);
+  // Not SMTO_ABORTIFHUNG: Wine takes a thread that has waited in
+  // MsgWaitForMultipleObjectsEx for 5 s with nothing to do (the program at
+  // rest, under the slower emulated route) for hung, and refuses at once.
+  // A program that is really hung still fails by the time-out.
+  SendMessageTimeoutW(w, msg, wp, lp, SMTO_NORMAL, 5000, &result);
   return static_cast<LRESULT>(result);
 }
 
@@ -977,6 +981,63 @@ TEST_F(Layout, ReLaysOutWhenTheDpiChanges) {
   changeTo(96);
   expectGeometry(*program, 96);
   expectButtonFonts(*program, 96);
+}
+
+// Before moving the window to a monitor of another DPI the system asks it
+// for its size there (WM_GETDPISCALEDSIZE) and suggests a rectangle of that
+// size with WM_DPICHANGED. The answer must be the size the program really
+// takes at that DPI, and the program must take the rectangle it is given:
+// otherwise the window straddles the monitors differently than the system
+// planned, and the DPI can flip back and forth.
+TEST_F(Layout, AnswersItsSizeForANewDpiAndTakesTheSuggestedRectangle) {
+  HWND main = program->main();
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(main, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(main, GWL_EXSTYLE));
+  for (UINT dpi : {144u, 96u}) {
+    SCOPED_TRACE(dpi);
+    const RECT now = screenRect(main);
+    RemoteBuffer size(program->pid(), sizeof(SIZE));
+    // What the system passes in: the window's size scaled linearly.
+    const SIZE linear{MulDiv(now.right - now.left, static_cast<int>(dpi), 96),
+                      MulDiv(now.bottom - now.top, static_cast<int>(dpi), 96)};
+    ASSERT_TRUE(size.ok() && size.write(&linear, sizeof(linear)));
+    EXPECT_TRUE(ask(main, WM_GETDPISCALEDSIZE, dpi, size.param())) << "the size for the new DPI is not answered";
+    SIZE answered{};
+    ASSERT_TRUE(size.read(&answered, sizeof(answered)));
+    // The layout's client area at that DPI in the frame, caption and menu bar
+    // the system draws at that DPI.
+    RECT expected{0, 0, scaled(kClientWidth, dpi), scaled(kClientHeight, dpi)};
+    ASSERT_TRUE(AdjustWindowRectExForDpi(&expected, style, TRUE, exStyle, dpi));
+    EXPECT_EQ(answered.cx, expected.right - expected.left);
+    EXPECT_EQ(answered.cy, expected.bottom - expected.top);
+
+    // The rectangle the system then suggests, a little off where it was.
+    const RECT suggested{now.left + 24, now.top + 16, now.left + 24 + answered.cx, now.top + 16 + answered.cy};
+    RemoteBuffer rect(program->pid(), sizeof(RECT));
+    ASSERT_TRUE(rect.ok() && rect.write(&suggested, sizeof(suggested)));
+    ask(main, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), rect.param());
+    settle(*program);
+    if (!onScreen(*program)) GTEST_SKIP() << "the screen is too small for the window at 144 DPI";
+    const RECT after = screenRect(main);
+    EXPECT_EQ(after.left, suggested.left);
+    EXPECT_EQ(after.top, suggested.top);
+    expectGeometry(*program, dpi);  // the client area exact, whatever the frame
+    // Windows draws the frame of a per-monitor aware window at the window's
+    // DPI, and then the window keeps the suggested size exactly. Wine draws
+    // it at the system DPI whatever the window's, and the program has to
+    // correct the size to keep its client area exact.
+    RECT client{};
+    GetClientRect(main, &client);
+    const bool frameAtWindowDpi =
+        (after.right - after.left) - client.right == (expected.right - expected.left) - scaled(kClientWidth, dpi) &&
+        (after.bottom - after.top) - client.bottom == (expected.bottom - expected.top) - scaled(kClientHeight, dpi);
+    if (frameAtWindowDpi) {
+      EXPECT_EQ(after.right - after.left, answered.cx);
+      EXPECT_EQ(after.bottom - after.top, answered.cy);
+    } else {
+      std::printf("[dpi] %u: the system draws the frame at another DPI than the window's\n", dpi);
+    }
+  }
 }
 
 // The system DPI of the program's session, set in the registry of the test

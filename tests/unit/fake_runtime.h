@@ -50,6 +50,16 @@ class FakeRuntime : public RuntimePort {
   int placement = 0;
   int exitCode = -1;
   int menus = 0;
+  // Posts from this many on (counted over the whole run) fail with
+  // `failWith`; the failed ones are not in `posted`.
+  std::size_t failFrom = static_cast<std::size_t>(-1);
+  PostOutcome failWith = PostOutcome::queueFull;
+  std::size_t postAttempts = 0;
+  struct Notice {
+    std::string title, text;
+    bool operator==(const Notice&) const = default;
+  };
+  std::vector<Notice> notices;  // every call: the runtime, not the caller, shows only the first
 
   Text editText(Role box) override {
     ++reads[box];
@@ -78,9 +88,11 @@ class FakeRuntime : public RuntimePort {
     address = std::string(a);
     log.push_back("navigate");
   }
-  void postKeyDown(WindowRef target, std::int32_t code) override {
-    posted.push_back({target, code});
+  PostOutcome postKeyDown(WindowRef target, std::int32_t code) override {
     log.push_back("post");
+    if (postAttempts++ >= failFrom) return failWith;
+    posted.push_back({target, code});
+    return PostOutcome::posted;
   }
   WindowRef windowFromPoint(int px, int py) override {
     log.push_back("point " + std::to_string(px) + "," + std::to_string(py));
@@ -115,6 +127,10 @@ class FakeRuntime : public RuntimePort {
     log.push_back("tray");
   }
   void popUpMenu() override { ++menus; }
+  void showNoticeOnce(std::string_view title, std::string_view text) override {
+    notices.push_back({std::string(title), std::string(text)});
+    log.push_back("notice");
+  }
   void endProgram(int code) override { exitCode = code; }
   std::int32_t attachSkin(const void* skin, std::uint32_t length, char* options) override {
     attachCalls.push_back({skin, length, skin ? std::string(static_cast<const char*>(skin), length) : std::string(),

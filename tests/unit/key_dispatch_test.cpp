@@ -49,11 +49,81 @@ TEST(KeyPass, EmptyKeyBoxDoesNotReadTheTargetBox) {
   EXPECT_TRUE(rt.posted.empty());
 }
 
-TEST(KeyPass, EmptyTargetBoxPostsToHandleZero) {
+// A post to window 0 lands in the program's own thread queue: without a
+// target there is nothing to post to.
+TEST(KeyPass, NoTargetHandlePostsNothing) {
+  for (const char* reference : {"", "|x", "abc|x", "918", "0|zero", "4294967296|wraps to 0"}) {
+    FakeRuntime rt;
+    rt.texts[Role::keyBox] = "A1";
+    rt.texts[Role::targetBox] = reference;
+    runKeyPass(rt);
+    EXPECT_EQ(rt.postAttempts, 0u) << "target reference \"" << reference << "\"";
+    EXPECT_TRUE(rt.notices.empty());
+  }
+}
+
+struct FailureCase {
+  const char* name;
+  std::size_t failFrom;     // the first post that fails
+  PostOutcome outcome;
+  std::size_t attempts;     // posts tried in the pass of "ABCDE"
+  const char* lostCount;    // in the notice; nullptr when none is due
+};
+
+inline void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class PassFailure : public ::testing::TestWithParam<FailureCase> {};
+
+// The pass stops at the first refused post (every later one would fail the
+// same way) and says how many keys of the pass were lost, and why.
+TEST_P(PassFailure, StopsAtTheFirstFailedPostAndSaysWhatWasLost) {
+  const FailureCase& c = GetParam();
   FakeRuntime rt;
-  rt.texts[Role::keyBox] = "A1";
+  rt.texts[Role::keyBox] = "ABCDE";
+  rt.texts[Role::targetBox] = "918|t";
+  rt.failFrom = c.failFrom;
+  rt.failWith = c.outcome;
   runKeyPass(rt);
-  EXPECT_EQ(rt.posted, (std::vector<PostedKey>{{0, 65}, {0, 49}}));
+  EXPECT_EQ(rt.postAttempts, c.attempts);
+  const std::vector<PostedKey> all{{918, 'A'}, {918, 'B'}, {918, 'C'}, {918, 'D'}, {918, 'E'}};
+  EXPECT_EQ(rt.posted, std::vector<PostedKey>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(c.failFrom)));
+  if (!c.lostCount) {
+    EXPECT_TRUE(rt.notices.empty());
+    return;
+  }
+  ASSERT_EQ(rt.notices.size(), 1u);
+  EXPECT_EQ(rt.notices[0].title, lostKeysTitle());
+  EXPECT_EQ(rt.notices[0].text, lostKeysText(std::stoul(c.lostCount), c.outcome));
+  EXPECT_NE(rt.notices[0].text.find(c.lostCount), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PassFailure,
+    ::testing::Values(FailureCase{"QueueFullAtTheFirstKey", 0, PostOutcome::queueFull, 1, "5"},
+                      FailureCase{"QueueFullAtTheFourthKey", 3, PostOutcome::queueFull, 4, "2"},
+                      FailureCase{"RefusedAtTheLastKey", 4, PostOutcome::refused, 5, "1"},
+                      FailureCase{"TargetGoneStopsWithoutNotice", 2, PostOutcome::failed, 3, nullptr}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(PassFailure, EveryFailingPassAsksForTheNoticeAndTheNextPassTriesAgain) {
+  FakeRuntime rt;
+  rt.texts[Role::keyBox] = "AB";
+  rt.texts[Role::targetBox] = "918|t";
+  rt.failFrom = 1;
+  runKeyPass(rt);
+  runKeyPass(rt);
+  EXPECT_EQ(rt.postAttempts, 3u) << "the second pass starts over and stops at its first failure";
+  EXPECT_EQ(rt.notices.size(), 2u) << "showing it once per run is the runtime's part";
+}
+
+TEST(PassFailure, TheTwoReasonsReadDifferentlyAndNameTheCount) {
+  const Text full = lostKeysText(12345, PostOutcome::queueFull);
+  const Text refused = lostKeysText(12345, PostOutcome::refused);
+  EXPECT_NE(full, refused);
+  EXPECT_NE(full.find("12345"), std::string::npos);
+  EXPECT_NE(refused.find("12345"), std::string::npos);
+  EXPECT_TRUE(lostKeysText(3, PostOutcome::failed).empty());
+  EXPECT_TRUE(lostKeysText(3, PostOutcome::posted).empty());
 }
 
 TEST(KeyPass, LongKeyBoxReadsEachBoxOnce) {

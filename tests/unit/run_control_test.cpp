@@ -41,6 +41,7 @@ TEST_P(SpeedText, ConfirmSetsTheIntervalLocksAndPostsNothing) {
   FakeRuntime rt;
   rt.texts[Role::speedBox] = GetParam().text;
   rt.texts[Role::keyBox] = "A";
+  rt.texts[Role::targetBox] = "7|t";
   onConfirmTimeClicked(rt);
   EXPECT_EQ(rt.intervals[Role::keyTimer], GetParam().interval);
   EXPECT_TRUE(rt.disabled[Role::speedBox]);
@@ -58,6 +59,7 @@ TEST(RunControl, StartTwiceRunsTwoPasses) {
   FakeRuntime rt;
   rt.texts[Role::speedBox] = "1000";
   rt.texts[Role::keyBox] = "A13";
+  rt.texts[Role::targetBox] = "7|t";
   onStartClicked(rt);
   onStartClicked(rt);
   EXPECT_EQ(rt.posted.size(), 6u);
