@@ -6,6 +6,9 @@
 // by the message loop next to the thread's messages. Ticks run between
 // messages, one handler at a time, as WM_TIMER ticks would.
 //
+// The waitable timer is periodic on the grid of deadlines, so a tick on time
+// costs the wait and the pass alone: nothing is armed again.
+//
 // Modal loops of the system (menus, moving or sizing the window) pump
 // messages without our loop; while one runs, a SetTimer companion wakes it at
 // each deadline so the keys keep coming, at SetTimer's resolution.
@@ -58,6 +61,7 @@ class KeyTimer {
   void tick();
   void arm();
   void armCompanion();
+  void killCompanion();
   std::int64_t now() const;
 
   UINT_PTR timerId_, companionId_;
@@ -70,6 +74,7 @@ class KeyTimer {
   std::int64_t start_ = 0, due_ = 0;
   std::uint64_t generation_ = 0;  // bumped by every setInterval
   int modalDepth_ = 0;
+  bool companionSet_ = false;
 };
 
 }  // namespace pelk

@@ -11,7 +11,7 @@ void ensureSkinKit(RuntimePort& rt) {
   const Text path = kitLibraryPath(rt);
   // A file already there is the user's: left exactly as found, whatever it is.
   if (rt.fileExists(path)) return;
-  const std::string_view library = rt.kitLibrary();
+  const std::string library = rt.kitLibrary();
   if (library.empty()) return;  // a build that carries no kit writes no empty file
   rt.writeFile(path, library);
   rt.setFileAttributes(path, kFileAttributeHidden);
