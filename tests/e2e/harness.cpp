@@ -205,6 +205,11 @@ Program::Program(std::wstring folder, std::wstring workingDirectory)
         return false;
       },
       15000);
+  // The program makes its browser control right after its first paint, once
+  // it has gone idle. A message it answers after that comes back only when
+  // that step is done too, so the tests see the program fully started.
+  DWORD_PTR result = 0;
+  if (main_) SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 15000, &result);
 }
 
 Program::~Program() {
