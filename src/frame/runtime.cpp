@@ -73,9 +73,21 @@ int Win32Runtime::run() {
   for (;;) {
     // Sleep until a message or the key timer's deadline. MWMO_INPUTAVAILABLE
     // also wakes for messages that arrived while the queue was being drained.
+    // Until the browser control is made the wait is a short one: when it
+    // times out, every unit has painted (paints are the last messages a
+    // queue gives out) and the program has sat waiting for input, so the
+    // window stands complete and skinned and the system counts the program
+    // as started (WaitForInputIdle; a wait that cannot block does not count
+    // under Wine). Only then is the browser control made (OLE, the control's
+    // libraries, the first request), which takes longer than everything
+    // before it; input that comes meanwhile waits for it.
     HANDLE timer = keyTimer_.waitHandle();
-    const DWORD woke = MsgWaitForMultipleObjectsEx(timer ? 1 : 0, timer ? &timer : nullptr, INFINITE, QS_ALLINPUT,
-                                                   MWMO_INPUTAVAILABLE);
+    const DWORD woke = MsgWaitForMultipleObjectsEx(timer ? 1 : 0, timer ? &timer : nullptr,
+                                                   browserStarted_ ? INFINITE : 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_TIMEOUT) {
+      startBrowser();
+      continue;
+    }
     if (timer && woke == WAIT_OBJECT_0) {
       // A tick goes straight back to the wait, which returns at once for any
       // message that came meanwhile: looking at the queue here as well would
@@ -100,12 +112,6 @@ int Win32Runtime::run() {
       keyTimer_.serviceIfDue();
     }
     keyTimer_.serviceIfDue();
-    // The queue is empty for the first time once every unit has painted:
-    // the window stands complete and skinned. Only now is the browser
-    // control made (OLE, the control's libraries, the first request), which
-    // takes longer than everything before it; input that comes meanwhile
-    // waits for it, as it would have at start.
-    startBrowser();
   }
 }
 
