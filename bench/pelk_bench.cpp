@@ -21,6 +21,10 @@ namespace {
 using namespace e2e;
 namespace ids = pelk::ids;
 
+// PELK_BENCH_QUICK set: a run for a busy machine, without the million-key
+// pass and with 10,000 footprint passes instead of 100,000.
+bool quickRun() { return GetEnvironmentVariableW(L"PELK_BENCH_QUICK", nullptr, 0) > 0; }
+
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -107,6 +111,7 @@ void keyPassSection(const Program& program, Recorder& recorder) {
               "us per key |\n");
   std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const std::size_t n : {std::size_t{1}, std::size_t{100}, std::size_t{10'000}, std::size_t{1'000'000}}) {
+    if (n >= 1'000'000 && quickRun()) continue;
     const int repeats = n >= 1'000'000 ? 1 : n >= 10'000 ? 3 : n == 1 ? 21 : 9;
     setTextAndWait(keyBox, std::wstring(n, L'A'), 60000);
     std::vector<double> pass, program_all, bare_all, other_all;
@@ -535,7 +540,7 @@ void footprintSection(const Program& program, Recorder& recorder, const Footprin
   setTextAndWait(program.unit(ids::kSpeedBox), L"1", 10000);
   setTextAndWait(program.unit(ids::kTargetBox), recorder.reference(), 10000);
   recorder.clear();
-  constexpr std::size_t kPasses = 100'000;
+  const std::size_t kPasses = quickRun() ? 10'000 : 100'000;
   const double t0 = recorder.now();
   clickAndWait(program.unit(ids::kStart));
   recorder.waitForKeyDowns(kPasses, 600'000);

@@ -7,6 +7,8 @@
 #
 #   bash scripts/bench.sh            set up, build, run everything
 #   PELK_BENCH_SKIP_BUILD=1 ...      use the build that is there
+#   PELK_BENCH_QUICK=1 ...           for a busy machine: no million-key pass,
+#                                    10,000 footprint passes (the report says so)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -105,6 +107,7 @@ kib() { awk -v a="$1" 'BEGIN { if (a + 0 > 0) printf "%.0f KiB", a / 1024; else 
   echo "- Load average when the run began: $load (the machine is shared: other builds and Wine programs may run alongside, and every figure below carries their noise)"
   echo "- Wine: $wine_version"
   echo "- $arch_note"
+  [ -n "${PELK_BENCH_QUICK:-}" ] && echo "- Quick run (\`PELK_BENCH_QUICK=1\`, for a busy machine): no million-key pass, and 10,000 footprint passes instead of 100,000."
   echo
   echo "## Key pass on the host (Google Benchmark)"
   echo
