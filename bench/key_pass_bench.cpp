@@ -45,7 +45,7 @@ class CountingPort final : public RuntimePort {
   void endProgram(int) override {}
   std::int32_t attachSkin(const void*, std::uint32_t, char*) override { return 0; }
   std::string_view skinEntry(int) override { return {}; }
-  std::string_view kitLibrary() override { return {}; }
+  std::string kitLibrary() override { return {}; }
 };
 
 void BM_KeyPass(benchmark::State& state) {

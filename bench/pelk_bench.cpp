@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/tick_schedule.h"
 #include "frame/unit_ids.h"
 #include "harness.h"
 
@@ -19,6 +20,10 @@ namespace {
 
 using namespace e2e;
 namespace ids = pelk::ids;
+
+// PELK_BENCH_QUICK set: a run for a busy machine, without the million-key
+// pass and with 10,000 footprint passes instead of 100,000.
+bool quickRun() { return GetEnvironmentVariableW(L"PELK_BENCH_QUICK", nullptr, 0) > 0; }
 
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -106,7 +111,8 @@ void keyPassSection(const Program& program, Recorder& recorder) {
               "us per key |\n");
   std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const std::size_t n : {std::size_t{1}, std::size_t{100}, std::size_t{10'000}, std::size_t{1'000'000}}) {
-    const int repeats = n >= 1'000'000 ? 1 : n >= 10'000 ? 3 : 9;
+    if (n >= 1'000'000 && quickRun()) continue;
+    const int repeats = n >= 1'000'000 ? 1 : n >= 10'000 ? 3 : n == 1 ? 21 : 9;
     setTextAndWait(keyBox, std::wstring(n, L'A'), 60000);
     std::vector<double> pass, program_all, bare_all, other_all;
     for (int r = 0; r < repeats; ++r) {
@@ -171,6 +177,79 @@ std::vector<double> keyTimesOf(const Recorder& recorder) {
   std::vector<double> out;
   for (const auto& e : recorder.keyDowns()) out.push_back(e.ms);
   return out;
+}
+
+// The limit the key timer is held against: a bare poster in a process of its
+// own with the key timer's technique and nothing else. A high-resolution
+// waitable timer, periodic on a grid of absolute deadlines (one key at the
+// start, then one per deadline), a missed deadline skipped exactly as the key
+// timer skips it (the same schedule code), one key per tick to the same kind
+// of window; no message loop, no boxes to read.
+std::int64_t ticksNow() {
+  LARGE_INTEGER c, f;
+  QueryPerformanceCounter(&c);
+  QueryPerformanceFrequency(&f);
+  return c.QuadPart / f.QuadPart * 10'000'000 + c.QuadPart % f.QuadPart * 10'000'000 / f.QuadPart;
+}
+
+int timerPosterMain(HWND target, int interval, std::size_t ticks, HANDLE ready, HANDLE go) {
+  constexpr DWORD kHighResolution = 0x00000002;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+  HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, kHighResolution, TIMER_ALL_ACCESS);
+  if (!timer) timer = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+  if (!timer) return 1;
+  SetEvent(ready);
+  WaitForSingleObject(go, INFINITE);
+  const std::int64_t period = pelk::tickPeriod(interval);
+  const std::int64_t start = ticksNow();
+  std::int64_t due = start + period;
+  auto arm = [&] {
+    LARGE_INTEGER when;
+    when.QuadPart = -std::max<std::int64_t>(due - ticksNow(), 1);
+    SetWaitableTimer(timer, &when, interval, nullptr, nullptr, FALSE);
+  };
+  PostMessageA(target, WM_KEYDOWN, 'B', 0);
+  arm();
+  for (std::size_t sent = 0; sent < ticks;) {
+    WaitForSingleObject(timer, INFINITE);
+    if (ticksNow() < due) {  // a merged signal of skipped deadlines
+      arm();
+      continue;
+    }
+    PostMessageA(target, WM_KEYDOWN, 'B', 0);
+    ++sent;
+    due = pelk::nextDeadline(start, period, due, ticksNow());
+  }
+  CloseHandle(timer);
+  return 0;
+}
+
+// Starts the bare timer poster and returns the receive times of its keys.
+std::vector<double> bareTimerTicks(Recorder& recorder, int interval, std::size_t ticks) {
+  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+  HANDLE ready = CreateEventW(&inherit, TRUE, FALSE, nullptr), go = CreateEventW(&inherit, TRUE, FALSE, nullptr);
+  const std::wstring exe = beside(L"pelk_bench.exe");
+  std::wstring cmd = L"\"" + exe + L"\" ticker " + std::to_wstring(reinterpret_cast<UINT_PTR>(recorder.window())) +
+                     L" " + std::to_wstring(interval) + L" " + std::to_wstring(ticks) + L" " +
+                     std::to_wstring(reinterpret_cast<UINT_PTR>(ready)) + L" " +
+                     std::to_wstring(reinterpret_cast<UINT_PTR>(go));
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  std::vector<double> times;
+  if (CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+    WaitForSingleObject(ready, 30000);
+    recorder.clear();
+    SetEvent(go);
+    recorder.waitForKeyDowns(ticks + 1, static_cast<DWORD>(ticks * static_cast<std::size_t>(interval) * 4 + 10000));
+    WaitForSingleObject(pi.hProcess, 30000);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    times = keyTimesOf(recorder);
+    if (times.size() > ticks + 1) times.resize(ticks + 1);
+  }
+  CloseHandle(ready);
+  CloseHandle(go);
+  return times;
 }
 
 std::vector<double> programTicks(const Program& program, Recorder& recorder, int interval) {
@@ -240,6 +319,43 @@ std::vector<double> setTimerTicks(Recorder& recorder, int interval) {
 void timerSection(const Program& program, Recorder& recorder) {
   setTextAndWait(program.unit(ids::kKeyBox), L"A", 10000);
   setTextAndWait(program.unit(ids::kTargetBox), recorder.reference(), 10000);
+  struct Row {
+    int interval;
+    TimerFigures key, bare, set;
+  };
+  std::vector<Row> rows;
+  // Each interval: the key timer, then right after it the bare poster and
+  // SetTimer, so that the three share the machine's mood of the moment.
+  for (const int interval : {1, 10, 16, 50, 100, 800, 1000}) {
+    Row row{interval, {}, {}, {}};
+    row.key = timerFigures(programTicks(program, recorder, interval), interval);
+    if (interval <= 16) row.bare = timerFigures(bareTimerTicks(recorder, interval, ticksFor(interval)), interval);
+    row.set = timerFigures(setTimerTicks(recorder, interval), interval);
+    rows.push_back(row);
+    std::fprintf(stderr, "bench: timer %d ms done\n", interval);
+  }
+  recorder.clear();
+  auto ratio = [](double a, double b) { return b != 0 ? a / b : 0; };
+
+  std::printf("### Key timer against the platform's limit\n\n");
+  std::printf(
+      "The bare poster (bench/pelk_bench.cpp, `timerPosterMain`) is the key timer's technique and nothing else, in a "
+      "process of its own: a high-resolution waitable timer, periodic on a grid of absolute deadlines, a missed "
+      "deadline skipped by the same schedule code, one WM_KEYDOWN per tick to the same recorder; no message loop, no "
+      "boxes to read. Measured right after the key timer at each interval. Lateness of tick k: its receive time "
+      "minus (time of the first key + k x interval), so every skipped deadline adds one interval to all later "
+      "ticks. Ratios: key timer / bare poster.\n\n");
+  std::printf("| interval, ms | ticks | key timer: mean period, ms | bare poster: mean period, ms | ratio mean period "
+              "| key timer: p99 lateness, ms | bare poster: p99 lateness, ms | ratio p99 lateness |\n");
+  std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  for (const Row& r : rows) {
+    if (r.interval > 16) continue;
+    std::printf("| %d | %zu | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f |\n", r.interval, r.key.ticks, r.key.meanPeriod,
+                r.bare.meanPeriod, ratio(r.key.meanPeriod, r.bare.meanPeriod), r.key.p99Lateness, r.bare.p99Lateness,
+                ratio(r.key.p99Lateness, r.bare.p99Lateness));
+  }
+  std::printf("\n");
+
   std::printf("### Key timer against SetTimer\n\n");
   std::printf(
       "Receive times at the recorder of the pass at Start and of each tick after it. Lateness of tick k: its time "
@@ -253,16 +369,15 @@ void timerSection(const Program& program, Recorder& recorder) {
               "| SetTimer: mean period, ms | period / interval | p99 lateness, ms | drift, ms | p99 lateness ratio "
               "key timer / SetTimer |\n");
   std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
-  for (const int interval : {1, 10, 16, 50, 100, 800, 1000}) {
-    const TimerFigures k = timerFigures(programTicks(program, recorder, interval), interval);
-    const TimerFigures s = timerFigures(setTimerTicks(recorder, interval), interval);
-    std::printf("| %d | %zu | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f |\n", interval, k.ticks,
-                k.meanPeriod, k.meanPeriod / interval, k.p99Lateness, k.drift, s.meanPeriod, s.meanPeriod / interval,
-                s.p99Lateness, s.drift, s.p99Lateness != 0 ? k.p99Lateness / s.p99Lateness : 0);
-    std::fflush(stdout);
+  for (const Row& r : rows) {
+    const TimerFigures& k = r.key;
+    const TimerFigures& s = r.set;
+    std::printf("| %d | %zu | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f |\n", r.interval, k.ticks,
+                k.meanPeriod, k.meanPeriod / r.interval, k.p99Lateness, k.drift, s.meanPeriod, s.meanPeriod / r.interval,
+                s.p99Lateness, s.drift, ratio(k.p99Lateness, s.p99Lateness));
   }
-  recorder.clear();
   std::printf("\n");
+  std::fflush(stdout);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -271,7 +386,14 @@ struct Started {
   PROCESS_INFORMATION pi{};
   HWND window = nullptr;
   double readyMs = 0;
+  double browserMs = 0;  // the browser control in its pane; 0 for the minimal program
 };
+
+BOOL CALLBACK findPane(HWND w, LPARAM found) {
+  if (GetDlgCtrlID(w) != ids::kBrowserPane) return TRUE;
+  *reinterpret_cast<HWND*>(found) = w;
+  return FALSE;
+}
 
 BOOL CALLBACK closeWindowsOf(HWND w, LPARAM pid) {
   DWORD owner = 0;
@@ -313,6 +435,14 @@ Started startTimed(const std::wstring& exe, const std::wstring& folder, const wc
   WaitForInputIdle(s.pi.hProcess, 10000);
   QueryPerformanceCounter(&t1);
   s.readyMs = static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
+  if (s.window && lstrcmpW(windowClass, ids::kMainWindowClass) == 0) {
+    // The program makes its browser control after the first paint.
+    HWND pane = nullptr;
+    EnumChildWindows(s.window, findPane, reinterpret_cast<LPARAM>(&pane));
+    for (int i = 0; pane && i < 10000 && !FindWindowExW(pane, nullptr, nullptr, nullptr); ++i) Sleep(1);
+    QueryPerformanceCounter(&t1);
+    s.browserMs = static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
+  }
   return s;
 }
 
@@ -325,21 +455,24 @@ std::wstring copyInto(const std::wstring& folder, const wchar_t* name) {
 void startupSection() {
   std::printf("### Start-up against a minimal window program\n\n");
   std::printf(
-      "From CreateProcess to the main window visible and the process waiting for input (WaitForInputIdle); the "
-      "program applies its skin, sets up the key timer and adds its tray icon before it shows the window. First "
-      "start: a fresh folder, so the program also writes the skin kit's library. Later start: the same folder "
-      "again. Baseline: bench/minimal_window.cpp (register a class, create and show one window, message loop). "
-      "Median of 5.\n\n");
-  constexpr int kRuns = 5;
-  std::vector<double> first, later, minimal;
+      "From CreateProcess to the main window visible and the process waiting for input (WaitForInputIdle): the "
+      "program has applied its skin, set up the key timer, added its tray icon and painted every unit by then. "
+      "It makes the browser control in its pane right after (OLE, the control's libraries, the first request): "
+      "the last column is the time until that control's window is there. First start: a fresh folder, so the "
+      "program also expands and writes the skin kit's library. Later start: the same folder again. Baseline: "
+      "bench/minimal_window.cpp (register a class, create and show one window, message loop). Median of 7.\n\n");
+  constexpr int kRuns = 7;
+  std::vector<double> first, later, minimal, firstBrowser, laterBrowser;
   for (int r = 0; r < kRuns; ++r) {
     const std::wstring folder = newTempFolder();
     const std::wstring exe = copyInto(folder, L"PelkAssist.exe");
     Started a = startTimed(exe, folder, ids::kMainWindowClass);
     first.push_back(a.readyMs);
+    firstBrowser.push_back(a.browserMs);
     finish(a);
     Started b = startTimed(exe, folder, ids::kMainWindowClass);
     later.push_back(b.readyMs);
+    laterBrowser.push_back(b.browserMs);
     finish(b);
     const std::wstring mini = copyInto(folder, L"minimal_window.exe");
     Started m = startTimed(mini, folder, L"PelkBenchMinimalWindow");
@@ -347,14 +480,17 @@ void startupSection() {
     finish(m);
   }
   const double base = median(minimal);
-  std::printf("| start | median, ms | min, ms | max, ms | ratio to minimal |\n|---|---:|---:|---:|---:|\n");
-  auto row = [&](const char* what, const std::vector<double>& v) {
-    std::printf("| %s | %.1f | %.1f | %.1f | %.2f |\n", what, median(v), *std::min_element(v.begin(), v.end()),
-                *std::max_element(v.begin(), v.end()), base > 0 ? median(v) / base : 0);
+  std::printf("| start | median, ms | min, ms | max, ms | ratio to minimal | browser control made, median ms |\n"
+              "|---|---:|---:|---:|---:|---:|\n");
+  auto row = [&](const char* what, const std::vector<double>& v, const std::vector<double>& browser) {
+    char b[32] = "-";
+    if (!browser.empty()) std::snprintf(b, sizeof(b), "%.1f", median(browser));
+    std::printf("| %s | %.1f | %.1f | %.1f | %.2f | %s |\n", what, median(v), *std::min_element(v.begin(), v.end()),
+                *std::max_element(v.begin(), v.end()), base > 0 ? median(v) / base : 0, b);
   };
-  row("program, first start", first);
-  row("program, later start", later);
-  row("minimal window program", minimal);
+  row("program, first start", first, firstBrowser);
+  row("program, later start", later, laterBrowser);
+  row("minimal window program", minimal, {});
   std::printf("\n");
   std::fflush(stdout);
 }
@@ -404,7 +540,7 @@ void footprintSection(const Program& program, Recorder& recorder, const Footprin
   setTextAndWait(program.unit(ids::kSpeedBox), L"1", 10000);
   setTextAndWait(program.unit(ids::kTargetBox), recorder.reference(), 10000);
   recorder.clear();
-  constexpr std::size_t kPasses = 100'000;
+  const std::size_t kPasses = quickRun() ? 10'000 : 100'000;
   const double t0 = recorder.now();
   clickAndWait(program.unit(ids::kStart));
   recorder.waitForKeyDowns(kPasses, 600'000);
@@ -450,15 +586,61 @@ void footprintSection(const Program& program, Recorder& recorder, const Footprin
   std::fflush(stdout);
 }
 
+// ---------------------------------------------------------------- probe
+
+// Not a figure: a run to count with (scripts/tick_trace.sh runs it under a
+// wineserver that traces every request). The key timer runs at `interval`
+// ms for `ms` ms, then 20 one-key passes are clicked at interval 0; events
+// with telling names mark where each part begins and ends in the trace.
+int probeMain(int interval, DWORD ms) {
+  Recorder recorder(L"BenchRecorder");
+  Program program;
+  if (!program.started()) return 1;
+  sleepMs(2000);  // the browser control comes after the first paint
+  std::printf("program thread %04lx\n", GetWindowThreadProcessId(program.main(), nullptr));
+  setTextAndWait(program.unit(ids::kKeyBox), L"A", 10000);
+  setTextAndWait(program.unit(ids::kTargetBox), recorder.reference(), 10000);
+  setTextAndWait(program.unit(ids::kSpeedBox), std::to_wstring(interval), 10000);
+  recorder.clear();
+  HANDLE mark = CreateEventW(nullptr, TRUE, FALSE, L"PelkProbeTimerBegin");
+  clickAndWait(program.unit(ids::kStart));
+  Sleep(ms);
+  clickAndWait(program.unit(ids::kStop));
+  CloseHandle(mark);
+  mark = CreateEventW(nullptr, TRUE, FALSE, L"PelkProbeTimerEnd");
+  CloseHandle(mark);
+  std::printf("timer: %zu key-downs\n", recorder.keyDownCount());
+  setTextAndWait(program.unit(ids::kSpeedBox), L"0", 10000);
+  sleepMs(200);
+  constexpr int kClicks = 20;
+  recorder.clear();
+  mark = CreateEventW(nullptr, TRUE, FALSE, L"PelkProbeClickBegin");
+  for (int i = 0; i < kClicks; ++i) {
+    clickAndWait(program.unit(ids::kStart));
+    recorder.waitForKeyDowns(static_cast<std::size_t>(i + 1), 5000);
+    sleepMs(50);
+  }
+  CloseHandle(mark);
+  mark = CreateEventW(nullptr, TRUE, FALSE, L"PelkProbeClickEnd");
+  CloseHandle(mark);
+  std::printf("clicks: %d, %zu key-downs\n", kClicks, recorder.keyDownCount());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string only = argc > 1 ? argv[1] : "all";
+  auto number = [](const char* text) { return static_cast<UINT_PTR>(std::strtoull(text, nullptr, 10)); };
   if (only == "post" && argc == 6) {
-    auto number = [](const char* text) { return static_cast<UINT_PTR>(std::strtoull(text, nullptr, 10)); };
     return posterMain(reinterpret_cast<HWND>(number(argv[2])), number(argv[3]), reinterpret_cast<HANDLE>(number(argv[4])),
                       reinterpret_cast<HANDLE>(number(argv[5])));
   }
+  if (only == "ticker" && argc == 7) {
+    return timerPosterMain(reinterpret_cast<HWND>(number(argv[2])), static_cast<int>(number(argv[3])), number(argv[4]),
+                           reinterpret_cast<HANDLE>(number(argv[5])), reinterpret_cast<HANDLE>(number(argv[6])));
+  }
+  if (only == "probe" && argc == 4) return probeMain(static_cast<int>(number(argv[2])), static_cast<DWORD>(number(argv[3])));
   auto wanted = [&](const char* section) { return only == "all" || only == section; };
   if (wanted("startup")) startupSection();
   if (wanted("keypass") || wanted("timer") || wanted("footprint")) {

@@ -7,6 +7,8 @@
 #
 #   bash scripts/bench.sh            set up, build, run everything
 #   PELK_BENCH_SKIP_BUILD=1 ...      use the build that is there
+#   PELK_BENCH_QUICK=1 ...           for a busy machine: no million-key pass,
+#                                    10,000 footprint passes (the report says so)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -75,6 +77,10 @@ if [ $rc -ne 0 ]; then
   exit 1
 fi
 pelk_wineserver -k 2>/dev/null || true
+
+# ---- what a tick and a click cost, counted (holds on a busy machine)
+echo "== bench: round trips per tick and per click (scripts/tick_trace.sh)"
+bash scripts/tick_trace.sh 1 1000 >"$work/trace.txt" 2>"$work/trace.err" || echo "bench: tick_trace failed" >&2
 [ -n "${PELK_XVFB_PID:-}" ] && kill "$PELK_XVFB_PID" 2>/dev/null
 
 size_of() { [ -f "$1" ] && stat -c %s "$1" || echo "-"; }
@@ -84,6 +90,10 @@ w32min=$(size_of build/win32/bench/minimal_window.exe)
 w64=$(size_of build/win64/src/frame/PelkAssist.exe)
 w64min=$(size_of build/win64/bench/minimal_window.exe)
 kit32=$(size_of build/win32/kit/SkinH_EL.dll)
+kitpacked32=$(size_of build/win32/src/frame/SkinH_EL.dll.she)
+kit64=$(size_of build/win64/kit/SkinH_EL.dll)
+kitpacked64=$(size_of build/win64/src/frame/SkinH_EL.dll.she)
+kib() { awk -v a="$1" 'BEGIN { if (a + 0 > 0) printf "%.0f KiB", a / 1024; else print "-" }'; }
 
 {
   echo "# Benchmarks"
@@ -97,6 +107,7 @@ kit32=$(size_of build/win32/kit/SkinH_EL.dll)
   echo "- Load average when the run began: $load (the machine is shared: other builds and Wine programs may run alongside, and every figure below carries their noise)"
   echo "- Wine: $wine_version"
   echo "- $arch_note"
+  [ -n "${PELK_BENCH_QUICK:-}" ] && echo "- Quick run (\`PELK_BENCH_QUICK=1\`, for a busy machine): no million-key pass, and 10,000 footprint passes instead of 100,000."
   echo
   echo "## Key pass on the host (Google Benchmark)"
   echo
@@ -109,8 +120,25 @@ kit32=$(size_of build/win32/kit/SkinH_EL.dll)
   echo "\`(cd $win_bench_dir && $PELK_WINE pelk_bench.exe all)\` (bench/pelk_bench.cpp; display Xvfb). The bench process starts the program from a fresh folder and drives it as a user's other program would, with a recorder window of its own as the target."
   echo
   cat "$work/wine.clean.md"
+  echo "### Round trips to the wineserver per tick and per click"
+  echo
+  echo "\`bash scripts/tick_trace.sh 1 1000\`: the program's GUI thread under a wineserver that traces every request, the key timer at 1 ms for a second, then 20 one-key Start clicks (interval 0). Each server request is a round trip to another process, the unit a tick's and a click's cost is made of under Wine; unlike timings, the counts hold on a busy machine (the trace slows everything, so more deadlines are missed: the timer's figures include the wake-ups that find a missed deadline). The bare poster needs, per tick, one wait (\`select\`) and the post (\`send_message\`, with \`get_window_info\` for the target), plus \`set_timer\` when it finds a missed deadline."
+  echo
+  echo '```'
+  cat "$work/trace.txt"
+  echo '```'
+  echo
+  echo "Before this branch (commit 195e309, the same trace): 20.3 requests per tick (12.9 of them \`get_window_property\`, the subclass chain's lookups on every message that read the key box and the target box, and a \`get_message\` and a \`set_timer\` per tick) and 352 per click (248 \`get_window_property\`, 20 \`get_update_region\`, 15 \`get_visible_region\`: the pressed button and the key box's frame painted in the middle of the click)."
+  echo
   echo "### Executable size"
   echo
-  echo "Executable sizes (\`stat -c %s\`), bytes: the shipped 32-bit program \`build/win32/src/frame/PelkAssist.exe\` $w32 (it carries the skin kit's library, $kit32 bytes, and 33 skins as resources), $(ratio "$w32" "$w32min") times the 32-bit minimal window program ($w32min); the 64-bit build $w64, $(ratio "$w64" "$w64min") times its minimal program ($w64min). Both are linked statically (no C++ runtime DLLs)."
+  echo "Executable sizes (\`stat -c %s\`). The shipped programs carry the skin kit's library LZMA-packed and 33 skins as resources; release builds are stripped, built with -Os and with unused sections dropped."
+  echo
+  echo "| build | program, bytes | program | kit library, bytes (packed inside) | minimal window program, bytes | ratio program / minimal |"
+  echo "|---|---:|---:|---:|---:|---:|"
+  echo "| 32-bit (i686), shipped | $w32 | $(kib "$w32") | $kit32 ($kitpacked32) | $w32min | $(ratio "$w32" "$w32min") |"
+  echo "| 64-bit | $w64 | $(kib "$w64") | $kit64 ($kitpacked64) | $w64min | $(ratio "$w64" "$w64min") |"
+  echo
+  echo "Before this branch (commit 0fe215f, docs/benchmarks.md of 2026-12-13 02:21): the 32-bit program 1648730 bytes, 15.8 times its minimal program, carrying the kit library unpacked and unstripped (796454 bytes); the 64-bit one 1695067 bytes, 13.9 times. Start-up then: 2.40 (first start) and 2.43 (later start) times the minimal program, the browser control made before the window showed; a one-key pass from the Start click 11.22 times a bare post from another process; the key timer at 1 ms 1.591 ms mean period. Both are linked statically (no C++ runtime DLLs)."
 } >"$out"
 echo "bench: wrote $out"

@@ -126,8 +126,12 @@ Kind classify(HWND hwnd, HWND parentHint) {
 
 bool isMyWindow(HWND hwnd) { return GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId(); }
 
-void repaintNow(HWND hwnd) {
-  if (IsWindowVisible(hwnd)) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
+// A state change (press, focus, hover) shows at the next paint, as the
+// controls' own changes do: painting at once would put the drawing in the
+// middle of the program's click, before the click's own work, and paint a
+// button three or four times for one press and release.
+void repaintSoon(HWND hwnd) {
+  if (IsWindowVisible(hwnd)) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
 // Colours for WM_CTLCOLOR* sent by a child `child` to a window we dress.
@@ -296,11 +300,11 @@ LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR
         d->hot = true;
         TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, hwnd, 0};
         d->tracking = TrackMouseEvent(&tme) != FALSE;
-        repaintNow(hwnd);
+        repaintSoon(hwnd);
       } else if (msg == WM_MOUSELEAVE) {
         d->hot = false;
         d->tracking = false;
-        repaintNow(hwnd);
+        repaintSoon(hwnd);
       }
       break;
     case Kind::comboBox:
@@ -337,7 +341,7 @@ LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR
 
   const LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
   if (repaintsAfter(msg)) {
-    if (paintsWholeClient(d->kind)) repaintNow(hwnd);
+    if (paintsWholeClient(d->kind)) repaintSoon(hwnd);
     else if (d->kind == Kind::comboBox && IsWindowVisible(hwnd)) {
       if (HDC dc = GetDC(hwnd)) {
         paintComboOverlay(hwnd, dc, *pal);

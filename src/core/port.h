@@ -97,10 +97,12 @@ class RuntimePort {
   // The skin kit. `skin` may be null; `options` is a writable NUL-terminated
   // text that the kit may overwrite.
   virtual std::int32_t attachSkin(const void* skin, std::uint32_t length, char* options) = 0;
-  // The carried skin files (1 to 33) and the kit library's bytes; empty when
-  // the build carries none.
+  // The carried skin files (1 to 33); empty when the build carries none.
   virtual std::string_view skinEntry(int number) = 0;
-  virtual std::string_view kitLibrary() = 0;
+  // The kit library's bytes, exactly as built; empty when the build carries
+  // none or its copy cannot be read. A buffer of the caller's own: the
+  // program carries the library packed and expands it for this call.
+  virtual std::string kitLibrary() = 0;
 };
 
 }  // namespace pelk

@@ -69,11 +69,14 @@ void KeyTimer::setInterval(std::int32_t milliseconds) {
       SetTimer(owner_, timerId_, static_cast<UINT>(milliseconds), nullptr);
     return;
   }
+  const bool wasRunning = period_ > 0;
   period_ = tickPeriod(milliseconds);
   holdResolution(period_ != 0);
   if (period_ == 0) {
-    CancelWaitableTimer(timer_.get());
-    if (owner_) KillTimer(owner_, companionId_);
+    // A stopped timer is not armed: a one-pass Start (interval 0) costs no
+    // call to stop it again.
+    if (wasRunning) CancelWaitableTimer(timer_.get());
+    killCompanion();
     return;
   }
   // Counted from the write, as SetTimer counts: a running timer given a new
@@ -85,11 +88,14 @@ void KeyTimer::setInterval(std::int32_t milliseconds) {
 
 void KeyTimer::arm() {
   // Relative to now, but for the absolute deadline: the monotonic clock is
-  // the reference, so a change of the wall clock moves no tick.
+  // the reference, so a change of the wall clock moves no tick. Periodic at
+  // the interval: the timer then signals every later deadline of the same
+  // grid by itself, and a tick costs no call to arm it again.
   const std::int64_t remaining = std::max<std::int64_t>(due_ - now(), 1);
   LARGE_INTEGER dueTime;
   dueTime.QuadPart = -remaining;
-  SetWaitableTimer(timer_.get(), &dueTime, 0, nullptr, nullptr, FALSE);
+  const auto periodMs = static_cast<LONG>(std::min<std::int64_t>(period_ / kTicksPerMs, kLongestIntervalMs));
+  SetWaitableTimer(timer_.get(), &dueTime, periodMs, nullptr, nullptr, FALSE);
   if (modalDepth_ > 0) armCompanion();
 }
 
@@ -98,7 +104,13 @@ void KeyTimer::armCompanion() {
   const std::int64_t remaining = due_ - now();
   const std::int64_t ms = std::clamp<std::int64_t>((remaining + kTicksPerMs - 1) / kTicksPerMs, USER_TIMER_MINIMUM,
                                                    USER_TIMER_MAXIMUM);
-  SetTimer(owner_, companionId_, static_cast<UINT>(ms), nullptr);
+  companionSet_ = SetTimer(owner_, companionId_, static_cast<UINT>(ms), nullptr) != 0;
+}
+
+void KeyTimer::killCompanion() {
+  // Only when set: a Stop click is one of the paths kept short.
+  if (companionSet_ && owner_) KillTimer(owner_, companionId_);
+  companionSet_ = false;
 }
 
 HANDLE KeyTimer::waitHandle() const { return period_ > 0 ? timer_.get() : nullptr; }
@@ -110,11 +122,12 @@ void KeyTimer::serviceIfDue() {
 void KeyTimer::onSignalled() {
   if (period_ == 0) return;
   // Only the clock says whether the deadline has come. A signal can be left
-  // over: from a deadline already served between messages, or from before a
-  // stop (cancelling a timer does not clear its signal, nor does arming a
-  // synchronization timer again). Taken for a tick, it would run a pass
-  // early and drop the one on time. The timer is then armed again for the
-  // deadline, which also covers a timer that signals a hair early.
+  // over: from a deadline already served between messages, from deadlines
+  // that passed during a long pass, or from before a stop (cancelling a
+  // timer does not clear its signal, nor does arming a synchronization timer
+  // again). Taken for a tick, it would run a pass early and drop the one on
+  // time. The timer is then armed again for the deadline, which also covers
+  // a timer that signals a hair early.
   if (now() >= due_)
     tick();
   else
@@ -126,10 +139,12 @@ void KeyTimer::tick() {
   if (onTick_) onTick_();
   // A handler that set the interval during the tick has armed the timer
   // already. Otherwise the next deadline is taken after the tick ran, so
-  // deadlines missed during a long pass collapse into this one tick.
+  // deadlines missed during a long pass collapse into this one tick. The
+  // periodic timer signals it on its own (their signals merge into one,
+  // which onSignalled drops); only the modal loop's companion needs arming.
   if (generation != generation_ || period_ == 0) return;
   due_ = nextDeadline(start_, period_, due_, now());
-  arm();
+  if (modalDepth_ > 0) armCompanion();
 }
 
 void KeyTimer::enterModalLoop() {
@@ -139,12 +154,15 @@ void KeyTimer::enterModalLoop() {
 
 void KeyTimer::exitModalLoop() {
   modalDepth_ = std::max(modalDepth_ - 1, 0);
-  if (modalDepth_ == 0 && owner_) KillTimer(owner_, companionId_);
+  if (modalDepth_ == 0) killCompanion();
 }
 
 void KeyTimer::onCompanionTimer() {
   // SetTimer repeats until killed: outside a modal loop it has no business.
-  if (modalDepth_ == 0 && owner_) KillTimer(owner_, companionId_);
+  if (modalDepth_ == 0) {
+    companionSet_ = true;  // whatever we thought: it has just ticked
+    killCompanion();
+  }
   if (!timer_ || period_ == 0) return;
   if (now() >= due_)
     tick();  // arms the companion again while the modal loop runs

@@ -10,6 +10,8 @@
 // plain one (or SetTimer) then fires on the system tick, 15.6 ms by default,
 // so the system's timer resolution is raised to 1 ms while the key timer runs
 // and given back when it stops.
+// The waitable timer is periodic on the grid of deadlines, so a tick on time
+// costs the wait and the pass alone: nothing is armed again.
 //
 // Modal loops of the system (menus, moving or sizing the window) pump
 // messages without our loop; while one runs, a SetTimer companion wakes it at
@@ -64,6 +66,7 @@ class KeyTimer {
   void tick();
   void arm();
   void armCompanion();
+  void killCompanion();
   std::int64_t now() const;
   // Holds a 1 ms system timer resolution while `running` on a timer that
   // needs it (not the high-resolution one); each raise has its one release.
@@ -80,6 +83,7 @@ class KeyTimer {
   std::uint64_t generation_ = 0;  // bumped by every setInterval
   int modalDepth_ = 0;
   bool resolutionRaised_ = false;
+  bool companionSet_ = false;
 };
 
 }  // namespace pelk

@@ -5,11 +5,13 @@
 
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "frame/file_write.h"
 #include "frame/module_loading.h"
 #include "frame/resource_ids.h"
 #include "skin/skin_loader.h"
+#include "pelk_kit/container.h"
 
 namespace pelk {
 
@@ -45,7 +47,26 @@ HICON iconFromFile(std::string_view bytes, int size) {
 
 }  // namespace
 
-Text Win32Runtime::editText(Role box) { return win::toCodePage(windowText(unitWindow(box))); }
+Text Win32Runtime::editText(Role box) {
+  // Every tick reads the key box and the target box. Their texts change only
+  // in the edit boxes' own window procedures, and editProc drops the copy on
+  // every message that reaches one: a copy that is there is the text now,
+  // and a tick costs no messages to the boxes (under Wine each passes the
+  // subclass chain at several round trips to the server).
+  const auto i = static_cast<std::size_t>(box);
+  if (i >= textCache_.size()) return {};
+  TextCopy& copy = textCache_[i];
+  if (!copy.valid) {
+    copy.text = win::toCodePage(windowText(unitWindow(box)));
+    copy.valid = true;
+  }
+  return copy.text;
+}
+
+void Win32Runtime::forgetText(HWND box) {
+  for (std::size_t i = 0; i < roleWindows_.size(); ++i)
+    if (roleWindows_[i] == box) textCache_[i].valid = false;
+}
 
 void Win32Runtime::setEditText(Role box, std::string_view text) {
   SetWindowTextW(unitWindow(box), win::toWide(text).c_str());
@@ -54,13 +75,37 @@ void Win32Runtime::setEditText(Role box, std::string_view text) {
 void Win32Runtime::setDisabled(Role box, bool disabled) { EnableWindow(unitWindow(box), disabled ? FALSE : TRUE); }
 
 void Win32Runtime::setBorderStyle(Role box, int style) {
+  // Written now, drawn once the message that asked for it is done: a press
+  // and release of Start come back to back in one click, and the click's
+  // pass follows them; changing the frame twice on the way, at dozens of
+  // round trips to the system each, would hold up the keys for nothing.
+  const auto i = static_cast<std::size_t>(box);
+  if (i >= pendingBorder_.size()) return;
+  pendingBorder_[i] = style;
+  if (!borderPosted_) borderPosted_ = PostMessageW(hwnd_, kApplyBordersMessage, 0, 0) != FALSE;
+  if (!borderPosted_) applyBorderStyles();  // no queue to wait in: at once
+}
+
+void Win32Runtime::applyBorderStyles() {
+  borderPosted_ = false;
+  for (std::size_t i = 0; i < pendingBorder_.size(); ++i) {
+    if (pendingBorder_[i] == kNoBorderChange) continue;
+    const int style = std::exchange(pendingBorder_[i], kNoBorderChange);
+    applyBorderStyle(static_cast<Role>(i), style);
+  }
+}
+
+void Win32Runtime::applyBorderStyle(Role box, int style) {
   HWND w = unitWindow(box);
   if (!w) return;
   const auto ex = static_cast<DWORD>(GetWindowLongPtrW(w, GWL_EXSTYLE));
   const DWORD wanted = (ex & ~kBorderExStyles) | borderExStyle(style);
   if (wanted == ex) return;
   SetWindowLongPtrW(w, GWL_EXSTYLE, static_cast<LONG_PTR>(wanted));
-  SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  // The new frame is measured now and drawn at the next paint.
+  SetWindowPos(w, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOREDRAW);
+  RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 void Win32Runtime::setTimerInterval(Role timer, std::int32_t milliseconds) {
@@ -89,7 +134,10 @@ void Win32Runtime::setPlacementState(int state) {
 }
 
 void Win32Runtime::setBrowserAddress(std::string_view address) {
-  // Without the control the pane stays empty and the address goes nowhere.
+  // An address asked for before the first paint is done makes the control
+  // then, so no load is lost. Without the control the pane stays empty and
+  // the address goes nowhere.
+  startBrowser();
   if (browser_) browser_->navigate(win::toWide(address));
 }
 
@@ -259,6 +307,15 @@ std::string_view Win32Runtime::skinEntry(int number) {
   return resourceBytes(MAKEINTRESOURCEW(res::kFirstSkin + number - 1));
 }
 
-std::string_view Win32Runtime::kitLibrary() { return resourceBytes(MAKEINTRESOURCEW(res::kKitLibrary)); }
+std::string Win32Runtime::kitLibrary() {
+  // Carried LZMA-packed in the skin files' container (a third of its size),
+  // and expanded only here: on a first start, for the one write that needs
+  // it. A damaged copy gives nothing, so no half library is ever written.
+  const std::string_view packed = resourceBytes(MAKEINTRESOURCEW(res::kKitLibrary));
+  std::string library;
+  const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size());
+  if (kit::unpack(bytes, library) != kit::ContainerError::none) return {};
+  return library;
+}
 
 }  // namespace pelk

@@ -97,6 +97,32 @@ int Win32Runtime::run() {
   if (!createMainWindow()) return 1;
   MSG msg;
   for (;;) {
+    // Sleep until a message or the key timer's deadline. MWMO_INPUTAVAILABLE
+    // also wakes for messages that arrived while the queue was being drained.
+    // Until the browser control is made the wait is a short one: when it
+    // times out, every unit has painted (paints are the last messages a
+    // queue gives out) and the program has sat waiting for input, so the
+    // window stands complete and skinned and the system counts the program
+    // as started (WaitForInputIdle; a wait that cannot block does not count
+    // under Wine). Only then is the browser control made (OLE, the control's
+    // libraries, the first request), which takes longer than everything
+    // before it; input that comes meanwhile waits for it.
+    HANDLE timer = keyTimer_.waitHandle();
+    const DWORD woke = MsgWaitForMultipleObjectsEx(timer ? 1 : 0, timer ? &timer : nullptr,
+                                                   browserStarted_ ? INFINITE : 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_TIMEOUT) {
+      startBrowser();
+      continue;
+    }
+    if (timer && woke == WAIT_OBJECT_0) {
+      // A tick goes straight back to the wait, which returns at once for any
+      // message that came meanwhile: looking at the queue here as well would
+      // add a round trip to the system on every tick. The wait returns the
+      // timer first only while it is signalled, and a signal is spent by
+      // the wait that sees it, so messages are never held back for long.
+      keyTimer_.onSignalled();
+      continue;
+    }
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
         win::testReport("loop ended with " + std::to_string(static_cast<int>(msg.wParam)));
@@ -121,12 +147,6 @@ int Win32Runtime::run() {
       keyTimer_.serviceIfDue();
     }
     keyTimer_.serviceIfDue();
-    // Sleep until a message or the key timer's deadline. MWMO_INPUTAVAILABLE
-    // also wakes for messages that arrived while the queue was being drained.
-    HANDLE timer = keyTimer_.waitHandle();
-    const DWORD woke = MsgWaitForMultipleObjectsEx(timer ? 1 : 0, timer ? &timer : nullptr, INFINITE, QS_ALLINPUT,
-                                                   MWMO_INPUTAVAILABLE);
-    if (timer && woke == WAIT_OBJECT_0) keyTimer_.onSignalled();
   }
 }
 
@@ -275,10 +295,16 @@ void Win32Runtime::createUnits() {
   // The tab strips stay reachable where the browser pane overlaps them.
   SetWindowPos(unitWindow(Role::browserPane), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   placeUnits();
+}
+
+void Win32Runtime::startBrowser() {
+  if (browserStarted_) return;
+  browserStarted_ = true;
   // The web browser control lives inside the pane's own window, which keeps
   // the pane's place, style and ID whether or not the control can be made.
   // The pane starts loading the game address now; nothing waits for it.
   if (HWND pane = unitWindow(Role::browserPane)) {
+    ole_.emplace();
     browser_ = BrowserHost::create(pane);
     setBrowserAddress(kGameAddress);
   }
@@ -368,6 +394,7 @@ void Win32Runtime::createUnit(const layout::Unit& unit) {
     case Kind::editBox:
       // Pasted key lists may be long; the default limit would cut them.
       if (unit.role == Role::keyBox) SendMessageW(w, EM_SETLIMITTEXT, 0, 0);
+      SetWindowSubclass(w, editProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
       break;
     case Kind::comboBox: {
       std::wstring entries(unit.text);
@@ -486,6 +513,7 @@ LRESULT Win32Runtime::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_EXITMENULOOP:
     case WM_EXITSIZEMOVE: keyTimer_.exitModalLoop(); return DefWindowProcW(hwnd_, msg, wp, lp);
     case WM_ENTERIDLE: keyTimer_.serviceIfDue(); return DefWindowProcW(hwnd_, msg, wp, lp);
+    case kApplyBordersMessage: applyBorderStyles(); return 0;
     case kTrayMessage:
       // Button releases count as the icon's event; hovering does not.
       switch (LOWORD(lp)) {
@@ -602,6 +630,19 @@ LRESULT CALLBACK Win32Runtime::buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
   }
   if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, buttonProc, kSubclassId);
   return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK Win32Runtime::editProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {
+  auto* rt = reinterpret_cast<Win32Runtime*>(self);
+  // Any message but a reading may change the text (typing, pasting, undo,
+  // WM_SETTEXT from anywhere): the copy goes, before and after, so that a
+  // reading made while the box is still at work is not kept either.
+  const bool reading = msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH;
+  if (!reading) rt->forgetText(hwnd);
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, editProc, kSubclassId);
+  const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+  if (!reading) rt->forgetText(hwnd);
+  return result;
 }
 
 LRESULT CALLBACK Win32Runtime::paneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

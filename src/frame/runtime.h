@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,7 @@ inline constexpr DWORD kBorderExStyles = WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | W
 
 // Messages the main window posts or receives by design.
 inline constexpr UINT kTrayMessage = WM_APP + 1;
+inline constexpr UINT kApplyBordersMessage = WM_APP + 2;  // border styles written since the last one
 
 class Win32Runtime final : public RuntimePort {
  public:
@@ -61,13 +63,19 @@ class Win32Runtime final : public RuntimePort {
   void endProgram(int exitCode) override;
   std::int32_t attachSkin(const void* skin, std::uint32_t length, char* options) override;
   std::string_view skinEntry(int number) override;
-  std::string_view kitLibrary() override;
+  std::string kitLibrary() override;
 
  private:
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   static LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
   static LRESULT CALLBACK paneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   static LRESULT CALLBACK containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
+  static LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
+
+  // Drops the copy of a box's text (see editText).
+  void forgetText(HWND box);
+  void applyBorderStyles();
+  void applyBorderStyle(Role box, int style);
 
   LRESULT handleMessage(UINT msg, WPARAM wp, LPARAM lp);
   LRESULT onCommand(WPARAM wp, LPARAM lp);
@@ -77,6 +85,9 @@ class Win32Runtime final : public RuntimePort {
   bool createMainWindow();
   HMENU buildMenu();
   void createUnits();
+  // Makes the browser control in the pane and starts loading the game; once,
+  // after the first paint (or at the first address asked for before it).
+  void startBrowser();
   void createUnit(const layout::Unit& unit);
   void placeUnits();
   void createFonts();
@@ -101,9 +112,10 @@ class Win32Runtime final : public RuntimePort {
   std::wstring programFolder() const;
   std::wstring programFilePath(std::string_view name) const;
 
-  // Holds OLE for the GUI thread as long as the runtime lives; declared first
-  // so it is released last, after the browser control.
-  win::OleSession ole_;
+  // Holds OLE for the GUI thread from the browser control's start as long as
+  // the runtime lives; declared first so it is released last, after the
+  // control.
+  std::optional<win::OleSession> ole_;
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;  // owned by the window manager; destroyed on close
   UINT dpi_ = 96;
@@ -125,6 +137,19 @@ class Win32Runtime final : public RuntimePort {
   UINT taskbarCreated_ = 0;
   std::wstring trayTip_;
   std::unique_ptr<BrowserHost> browser_;  // null when the control could not be made
+  struct TextCopy {
+    bool valid = false;
+    Text text;
+  };
+  std::array<TextCopy, static_cast<std::size_t>(Role::count)> textCache_{};
+  static constexpr int kNoBorderChange = -1;
+  std::array<int, static_cast<std::size_t>(Role::count)> pendingBorder_ = [] {
+    std::array<int, static_cast<std::size_t>(Role::count)> a{};
+    a.fill(kNoBorderChange);
+    return a;
+  }();
+  bool borderPosted_ = false;
+  bool browserStarted_ = false;
 };
 
 }  // namespace pelk

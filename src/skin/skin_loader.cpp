@@ -9,7 +9,7 @@ void ensureSkinKit(RuntimePort& rt) {
   // The kit lives beside the program; the runtime resolves the name there.
   // A file already there is the user's: left exactly as found, whatever it is.
   if (rt.programFileExists(kKitFileName)) return;
-  const std::string_view library = rt.kitLibrary();
+  const std::string library = rt.kitLibrary();
   if (library.empty()) return;  // a build that carries no kit writes no empty file
   rt.writeProgramFile(kKitFileName, library);
   rt.setProgramFileAttributes(kKitFileName, kFileAttributeHidden);

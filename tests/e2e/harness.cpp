@@ -244,6 +244,9 @@ Program::Program(std::wstring folder, std::wstring workingDirectory, std::wstrin
 
 void Program::settle() const {
   if (!main_) return;
+  // The program makes its browser control right after its first paint, once
+  // it has gone idle; a message it answers after that comes back only when
+  // that step is done too.
   DWORD_PTR ignored = 0;
   SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &ignored);
   // Paints still owed are sent to the program's window procedures now, and

@@ -160,6 +160,25 @@ TEST_F(KeyTimer, LongPassIsFollowedByNoBurstOfMissedTicks) {
   EXPECT_GE(b.size(), 10u) << "the timer keeps running after the long pass";
 }
 
+TEST_F(KeyTimer, TheWindowAnswersWhilePassesLongerThanTheIntervalRunAtOneMillisecond) {
+  // A pass of 300 keys takes several milliseconds, so the timer is due
+  // again whenever a pass ends: messages must still get their turn between
+  // ticks.
+  ASSERT_TRUE(setTextAndWait(keyBox, std::wstring(300, L'A'), 10000));
+  setSpeed(L"1");
+  ASSERT_TRUE(clickAndWait(start, 10000));
+  ASSERT_TRUE(recorder.waitForKeyDowns(3'000, 30000)) << "passes go on";
+  for (int round = 0; round < 5; ++round) {
+    const double asked = recorder.now();
+    EXPECT_TRUE(program.responsive(5000)) << "round " << round << ": no answer while the timer runs";
+    std::printf("round %d: answered in %.1f ms\n", round, recorder.now() - asked);
+  }
+  // A change of the key box between passes is taken by the next pass.
+  ASSERT_TRUE(setTextAndWait(keyBox, L"B", 10000));
+  EXPECT_TRUE(waitUntil([&] { return keyTimes('B').size() > 10; }, 20000)) << "the next passes take the change";
+  ASSERT_TRUE(clickAndWait(stop, 10000));
+}
+
 TEST_F(KeyTimer, KeysKeepComingWhileTheMenuIsOpen) {
   setText(keyBox, L"A");
   setSpeed(L"100");

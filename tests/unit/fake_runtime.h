@@ -142,7 +142,7 @@ class FakeRuntime : public RuntimePort {
     auto it = skins.find(n);
     return it == skins.end() ? std::string_view() : std::string_view(it->second);
   }
-  std::string_view kitLibrary() override { return kit; }
+  std::string kitLibrary() override { return kit; }
 };
 
 }  // namespace pelk::test

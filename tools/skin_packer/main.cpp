@@ -2,8 +2,9 @@
 //
 //   skin_packer IN.theme OUT.she      check the theme, then pack it
 //   skin_packer --unpack IN.she OUT   decode a skin file (checks it fully)
-//   skin_packer --raw IN OUT.she      pack any bytes unchecked (for tests
-//                                     that need a well-packed bad theme)
+//   skin_packer --raw IN OUT.she      pack any bytes unchecked (the kit
+//                                     library the program carries, and
+//                                     tests that need a well-packed bad theme)
 #include <cstdio>
 #include <fstream>
 #include <iterator>

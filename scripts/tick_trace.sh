@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Counts what one key timer tick and one Start click cost the program in
+# round trips to the wineserver: the counts hold on a busy machine, where
+# timings do not. Runs `pelk_bench.exe probe` under a wineserver of its own
+# that traces every request, then counts the program thread's requests
+# between the probe's markers, by name. Not part of the tests.
+#
+#   bash scripts/tick_trace.sh [interval-ms] [run-ms] [bench-folder]
+#
+# The bench folder defaults to this build's (build/<preset>/bench); another
+# folder holding pelk_bench.exe, PelkAssist.exe and minimal_window.exe (an
+# older build, say) is counted the same way.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+# Counted on a build the machine runs natively, as the benchmarks are.
+source scripts/emulation.sh
+pelk_can_run_32bit || export PELK_WINE_ARCH=win64
+source scripts/wine-env.sh
+interval=${1:-1}
+run_ms=${2:-1000}
+dir=${3:-build/$PELK_PRESET/bench}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# PELK_TRACE_FILE keeps the whole trace for a closer look.
+trace=${PELK_TRACE_FILE:-$work/trace}
+pelk_ensure_display || exit 1
+pelk_ensure_prefix
+server=$PELK_WINESERVER
+"$server" -k 2>/dev/null
+"$server" -w 2>/dev/null
+"$server" -f -d1 2>"$trace" &
+sleep 1
+(cd "$dir" && "$PELK_WINE" pelk_bench.exe probe "$interval" "$run_ms") | tr -d '\r' >"$work/out"
+"$server" -k 2>/dev/null
+wait
+cat "$work/out"
+tid=$(sed -n 's/^program thread \([0-9a-f]*\).*/\1/p' "$work/out")
+keys=$(sed -n 's/^timer: \([0-9]*\) key-downs.*/\1/p' "$work/out")
+clicks=$(sed -n 's/^clicks: \([0-9]*\),.*/\1/p' "$work/out")
+[ -n "$tid" ] || { echo "tick_trace: the probe did not run" >&2; exit 1; }
+# A request line is "TID: name( args )"; its reply "TID: name() = STATUS ...".
+count() {  # $1 begin marker, $2 end marker, $3 divisor, $4 what
+  awk -v tid="$tid" -v b="$1" -v e="$2" -v n="$3" -v what="$4" '
+    index($0, "L\"" b "\"") { on = 1; next }
+    index($0, "L\"" e "\"") { on = 0 }
+    on && index($0, tid ": ") == 1 && $0 !~ /\) = / {
+      name = substr($0, length(tid) + 3); sub(/\(.*/, "", name); c[name]++; total++
+    }
+    END {
+      printf("%s: %d requests of the program thread, %.1f per %s\n", what, total, (n > 0 ? total / n : 0), what)
+      fflush()
+      for (k in c) printf("  %-28s %8d  %6.2f\n", k, c[k], (n > 0 ? c[k] / n : 0)) | "sort -k2 -n -r"
+      close("sort -k2 -n -r")
+    }' "$trace"
+}
+# The pass at Start is one of the keys; every other key is one tick.
+count PelkProbeTimerBegin PelkProbeTimerEnd $((keys - 1)) tick
+count PelkProbeClickBegin PelkProbeClickEnd "$clicks" click
