@@ -25,7 +25,15 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # No Gecko or Mono prompt: the browser pane runs without Gecko here. With
 # mshtml off the browser control still makes its HTTP requests (nothing renders).
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mshtml=d;mscoree=d;winemenubuilder.exe=d}"
-export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+# A shell that started before setup.sh made the locale looked for glibc's
+# locale archive then and remembers it missing, so bash warns "setlocale:
+# cannot change locale" here although the locale now exists; the programs it
+# starts load the locale afresh and get it. Only that warning is silenced: a
+# locale that really is missing is told below in a line of our own.
+{ export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8; } 2>/dev/null
+if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
+  echo "wine-env: the zh_CN.UTF-8 locale is missing (run scripts/setup.sh); Chinese texts will not show right" >&2
+fi
 if [ "$PELK_WINE_ARCH" = win64 ]; then
   PELK_WINE=/usr/lib/wine/wine64
   PELK_PRESET=win64
@@ -91,7 +99,7 @@ pelk_ensure_prefix() {
   "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '楷体_GB2312' /d 'AR PL UKai CN' /f >/dev/null 2>&1
   "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'KaiTi_GB2312' /d 'AR PL UKai CN' /f >/dev/null 2>&1
   "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
-  "$PELK_WINE" wineserver -w 2>/dev/null || "$(dirname "$PELK_WINE")/wineserver" -w
+  "$server" -w  # the server itself: "wine wineserver" would look for a Windows program
   pelk_prefix_fonts
   touch "$WINEPREFIX/.pelk-ready"
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "frame/browser_mode.h"
 #include "frame/menu_layout.h"
 #include "frame/resource_ids.h"
 #include "gameview/game_view.h"
@@ -225,6 +226,8 @@ void Win32Runtime::createUnits() {
   // the pane's place, style and ID whether or not the control can be made.
   // The pane starts loading the game address now; nothing waits for it.
   if (HWND pane = unitWindow(Role::browserPane)) {
+    // The control reads its document mode once, when it is made.
+    optIntoCurrentDocumentMode();
     browser_ = BrowserHost::create(pane);
     setBrowserAddress(kGameAddress);
   }

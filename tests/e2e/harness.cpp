@@ -178,11 +178,11 @@ std::wstring unskinnedFolder() {
   return folder;
 }
 
-Program::Program(std::wstring folder, std::wstring workingDirectory)
+Program::Program(std::wstring folder, std::wstring workingDirectory, std::wstring exeName, bool copy)
     : folder_(folder.empty() ? newTempFolder() : std::move(folder)) {
   if (workingDirectory.empty()) workingDirectory = folder_;
-  const std::wstring exe = folder_ + L"\\PelkAssist.exe";
-  CopyFileW(programPath().c_str(), exe.c_str(), FALSE);
+  const std::wstring exe = folder_ + L"\\" + exeName;
+  if (copy) CopyFileW(programPath().c_str(), exe.c_str(), FALSE);
   STARTUPINFOW si{};
   si.cb = sizeof(si);
   std::wstring cmd = L"\"" + exe + L"\"";
@@ -321,6 +321,18 @@ bool clickAndWait(HWND button, DWORD timeoutMs) {
   // parent BN_CLICKED before the call returns.
   DWORD_PTR result = 0;
   return SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
+std::vector<WPARAM> keysPostedOnStart(const Program& program, const std::wstring& keys) {
+  Recorder recorder(L"Recorder");
+  setTextAndWait(program.unit(pelk::ids::kTargetBox), recorder.reference(), 5000);
+  setTextAndWait(program.unit(pelk::ids::kKeyBox), keys, 5000);
+  clickAndWait(program.unit(pelk::ids::kStart));
+  recorder.waitForKeyDowns(keys.size(), 5000);
+  clickAndWait(program.unit(pelk::ids::kStop));
+  std::vector<WPARAM> codes;
+  for (const Recorder::Entry& e : recorder.keyDowns()) codes.push_back(e.wParam);
+  return codes;
 }
 
 RECT screenRect(HWND w) {

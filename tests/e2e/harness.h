@@ -65,9 +65,11 @@ class Recorder {
 // The program, started from a fresh copy in a folder of its own.
 class Program {
  public:
-  // `folder` empty: a new temporary folder.
   // `folder` empty: a new temporary folder. `workingDirectory` empty: the folder.
-  explicit Program(std::wstring folder = L"", std::wstring workingDirectory = L"");
+  // `exeName`: the file name the copy gets there. `copy` false: the program
+  // already in `folder` (an unpacked release, say) is started as it is.
+  explicit Program(std::wstring folder = L"", std::wstring workingDirectory = L"",
+                   std::wstring exeName = L"PelkAssist.exe", bool copy = true);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -118,6 +120,10 @@ std::optional<std::string> fileBytes(const std::wstring& path);
 HWND openMenuOf(DWORD pid);
 // Clicks the menu bar's first entry of a main window, which opens it.
 void clickFirstMenuBarEntry(HWND main);
+// The program's main use in one step: aims it at a new recorder window of
+// this process, puts `keys` into the key box, presses 开始, waits up to 5 s
+// for one pass of them, presses 停止. The key codes that arrived, in order.
+std::vector<WPARAM> keysPostedOnStart(const Program& program, const std::wstring& keys);
 
 // Real input.
 void moveTo(int x, int y);
