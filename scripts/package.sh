@@ -44,7 +44,9 @@ name="PelkAssist-$version-$arch"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/$name"
-"$triple-strip" -o "$stage/$name/PelkAssist.exe" "$exe"
+# strip writes a new PE time stamp unless SOURCE_DATE_EPOCH names one: zero,
+# as the linker left it.
+SOURCE_DATE_EPOCH=0 "$triple-strip" -o "$stage/$name/PelkAssist.exe" "$exe"
 
 # The guide as Windows Notepad reads it everywhere: UTF-8 with a byte order
 # mark and CRLF line ends. Pictures cannot show in a text file; their
