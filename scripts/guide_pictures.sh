@@ -57,8 +57,13 @@ nx=$((wx + ww + 20)) ny=$((cy + 540)) nw=440 nh=200
 "$PELK_WINE" reg add "$notepad_key" /v iWindowPosDY /t REG_DWORD /d "$nh" /f >/dev/null 2>&1
 "$PELK_WINE" notepad >/dev/null 2>&1 &
 pids+=($!)
-notepad_geometry=$(pelk_window_geometry '无标题 - 记事本')
-[ -n "$notepad_geometry" ] || notepad_geometry=$(pelk_window_geometry 'Untitled - Notepad')
+notepad_geometry=
+for _ in $(seq 1 100); do
+  notepad_geometry=$(xwininfo -root -tree 2>/dev/null | grep -E '记事本|Notepad' |
+    grep -oE '[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+' | head -n 1 || true)
+  [ -n "$notepad_geometry" ] && break
+  sleep 0.2
+done
 [ -n "$notepad_geometry" ] || { echo "guide pictures: notepad did not appear" >&2; exit 1; }
 IFS='x+' read -r nw nh nx ny <<<"$notepad_geometry"
 sleep 3  # units, fonts and skin drawn
@@ -88,7 +93,6 @@ shot() {
   convert "$work/marked.png" -crop "${crop_w}x${crop_h}+${crop_x}+${crop_y}" +repage \
     "$work/frames/$(printf '%03d' "$frame")-$1.png"
 }
-still() { cp "$work/marked.png" "$out/$1"; }
 
 # 1. The main window as it starts.
 import -window root -crop "$geometry" +repage "$out/main.png"
