@@ -48,9 +48,9 @@ IFS='x+' read -r ww wh wx wy <<<"$geometry"
 cx=$((wx + (ww - 999) / 2))
 cy=$((wy + wh - (ww - 999) / 2 - 729))
 
-# Notepad below the right end of the control panel, at a place of our own.
+# Notepad right below the control panel, at a place of our own.
 notepad_key='HKCU\Software\Microsoft\Notepad'
-nx=$((wx + ww + 20)) ny=$((cy + 540)) nw=440 nh=200
+nx=$((cx + 420)) ny=$((wy + wh + 12)) nw=560 nh=170
 "$PELK_WINE" reg add "$notepad_key" /v iWindowPosX /t REG_DWORD /d "$nx" /f >/dev/null 2>&1
 "$PELK_WINE" reg add "$notepad_key" /v iWindowPosY /t REG_DWORD /d "$ny" /f >/dev/null 2>&1
 "$PELK_WINE" reg add "$notepad_key" /v iWindowPosDX /t REG_DWORD /d "$nw" /f >/dev/null 2>&1
@@ -76,9 +76,12 @@ read -r start_x start_y <<<"$(at 477 617)"
 read -r stop_x stop_y <<<"$(at 476 647)"
 target_x=$((nx + nw / 2)) target_y=$((ny + nh / 2 + 10))
 
-# What the pictures show: the control panel and notepad beside it.
-crop_x=$wx crop_y=$((cy + 540)) crop_w=$((nx + nw - wx + 10)) crop_h=$((wy + wh - cy - 540 + 4))
-[ $((ny + nh)) -le $((crop_y + crop_h)) ] || crop_h=$((ny + nh - crop_y + 4))
+# What the pictures show: the control panel and notepad below it.
+crop_x=$wx crop_y=$((cy + 540)) crop_w=$ww crop_h=$((ny + nh + 6 - cy - 540))
+screen_size=$(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1/p')
+convert -size "$screen_size" xc:black -fill white \
+  -draw "rectangle $wx,$wy $((wx + ww - 1)),$((wy + wh - 1))" \
+  -draw "rectangle $nx,$ny $((nx + nw - 1)),$((ny + nh - 1))" "$work/mask.png"
 frame=0
 # Saves the screen with the pointer marked; $1 = how long the frame shows (1/100 s).
 shot() {
@@ -86,7 +89,9 @@ shot() {
   eval "$(xdotool getmouselocation --shell)"
   x=$X y=$Y
   import -window root "$work/screen.png"
-  convert "$work/screen.png" -fill none -stroke '#e0001b' -strokewidth 3 \
+  # The bare screen is black; a quiet desktop colour around the two windows.
+  convert -size "$screen_size" xc:'#c5d0dc' "$work/screen.png" "$work/mask.png" -composite \
+    -fill none -stroke '#e0001b' -strokewidth 3 \
     -draw "circle $x,$y $((x + 11)),$y" -stroke white -strokewidth 1 -draw "circle $x,$y $((x + 14)),$y" \
     "$work/marked.png"
   frame=$((frame + 1))
@@ -125,8 +130,10 @@ shot 100
 xdotool mousemove "$start_x" "$start_y" click 1
 sleep 0.3
 shot 60
+# The pointer out of the way while the letters arrive.
+xdotool mousemove $((cx + 200)) $((ny + nh / 2))
 for i in 1 2 3 4; do
-  sleep 0.8
+  sleep 0.6
   shot 60
 done
 convert "$work/marked.png" -crop "${crop_w}x${crop_h}+${crop_x}+${crop_y}" +repage "$out/keys.png"
