@@ -27,11 +27,12 @@ dist=$(realpath -m "${PELK_DIST:-$root/dist}")
 if [ -z "${PELK_PACKAGE_NO_BUILD:-}" ]; then
   bash scripts/setup.sh >/dev/null
   mkdir -p build
-  for preset in host "$arch"; do
-    cmake --preset "$preset" >"build/configure-$preset.log" 2>&1 || { cat "build/configure-$preset.log"; exit 1; }
-  done
   echo "== package: build"
+  # The Windows build packs its skins with the host's skin packer, which must
+  # exist before that build is configured.
+  cmake --preset host >build/configure-host.log 2>&1 || { cat build/configure-host.log; exit 1; }
   cmake --build --preset host --target skin_packer >/dev/null
+  cmake --preset "$arch" >"build/configure-$arch.log" 2>&1 || { cat "build/configure-$arch.log"; exit 1; }
   cmake --build --preset "$arch" --target PelkAssist >/dev/null
 fi
 
