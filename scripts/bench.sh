@@ -10,6 +10,11 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+# Figures come from a build the machine runs natively: timings under the
+# emulator say nothing about the program. Where the kernel runs no 32-bit
+# code, that is the 64-bit build of the same sources.
+source scripts/emulation.sh
+pelk_can_run_32bit || export PELK_WINE_ARCH=win64
 if [ -z "${PELK_BENCH_SKIP_BUILD:-}" ]; then
   bash scripts/setup.sh || exit 1
   bash scripts/build.sh || exit 1
@@ -32,7 +37,7 @@ load=$(cut -d' ' -f1-3 /proc/loadavg)
 wine_version=$("$PELK_WINE" --version 2>/dev/null || echo unknown)
 arch_note="The program is a 32-bit Windows program. This machine runs it under 32-bit Wine."
 if [ "$PELK_WINE_ARCH" = win64 ]; then
-  arch_note="The program is a 32-bit Windows program, but this machine's kernel has 32-bit emulation disabled, so 32-bit Wine cannot run here: the Wine figures are of the 64-bit build of the same sources (preset \`win64\`) under \`$PELK_WINE\`."
+  arch_note="The program is a 32-bit Windows program, but this machine's kernel has 32-bit emulation disabled: 32-bit Wine runs here only under the user-mode emulator qemu-i386 (that is how the end-to-end tests run the shipped program), whose timings say nothing about the program. The Wine figures are therefore of the 64-bit build of the same sources (preset \`win64\`), run natively under \`$PELK_WINE\`."
 fi
 
 # ---- host microbenchmark
@@ -69,7 +74,7 @@ if [ $rc -ne 0 ]; then
   cat "$work/wine.clean.md" "$work/wine.err" >&2
   exit 1
 fi
-"$(dirname "$PELK_WINE")/wineserver" -k 2>/dev/null || true
+pelk_wineserver -k 2>/dev/null || true
 [ -n "${PELK_XVFB_PID:-}" ] && kill "$PELK_XVFB_PID" 2>/dev/null
 
 size_of() { [ -f "$1" ] && stat -c %s "$1" || echo "-"; }

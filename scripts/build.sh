@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything: the host tools and unit tests, the 32-bit program, and
-# (where this machine cannot run 32-bit code) the 64-bit build Wine runs here.
+# Builds the host tools and unit tests, the 32-bit program, the build that
+# Wine runs here (the same 32-bit one unless 32-bit Wine cannot run at all),
+# and any further presets named as arguments.
+# Usage: bash scripts/build.sh [preset...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/wine-env.sh
@@ -15,6 +17,7 @@ build() {
 mkdir -p build
 build host      # host tools (the skin packer) come first: the Windows builds use them
 build win32     # the program as shipped: one 32-bit .exe
-if [ "$PELK_PRESET" != win32 ]; then
-  build "$PELK_PRESET"
-fi
+for preset in "$PELK_PRESET" "$@"; do
+  case " host win32 " in *" $preset "*) continue ;; esac
+  build "$preset"
+done

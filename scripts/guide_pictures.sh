@@ -31,7 +31,7 @@ pids=()
 cleanup() {
   local p
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  "$(dirname "$PELK_WINE")/wineserver" -k 2>/dev/null || true
+  pelk_wineserver -k 2>/dev/null || true
   [ -n "${PELK_XVFB_PID:-}" ] && kill "$PELK_XVFB_PID" 2>/dev/null
   rm -rf "$work"
   return 0

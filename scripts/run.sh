@@ -29,5 +29,5 @@ sleep 2
 import -window root "$shot"
 echo "No display: the program ran on Xvfb $DISPLAY; screenshot saved to $shot"
 kill "$pid" 2>/dev/null || true
-"$(dirname "$PELK_WINE")/wineserver" -k 2>/dev/null || true
+pelk_wineserver -k 2>/dev/null || true
 [ -n "${PELK_XVFB_PID:-}" ] && kill "$PELK_XVFB_PID" 2>/dev/null || true

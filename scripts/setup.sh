@@ -14,7 +14,7 @@ packages=(
   liblzma-dev lzma-dev xz-utils
   xvfb xdotool x11-utils imagemagick
   locales fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai fonts-wine
-  python3 attr iproute2 util-linux
+  python3 attr iproute2 util-linux ca-certificates
   wine wine64 wine32:i386
 )
 
@@ -39,5 +39,11 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
   $SUDO sed -i 's/^# *\(zh_CN.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
   $SUDO locale-gen
+fi
+# The program we ship is 32-bit; where this kernel runs no 32-bit code the
+# end-to-end tests run it under the user-mode emulator (scripts/emulation.sh).
+source "$(dirname "$0")/emulation.sh"
+if ! pelk_can_run_32bit && ! pelk_fetch_qemu; then
+  echo "setup: qemu-i386 10 could not be fetched; end-to-end tests will run the 64-bit build under 64-bit Wine" >&2
 fi
 echo "setup: packages and locale ready"

@@ -3,7 +3,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || exit 1
-bash scripts/build.sh || exit 1
+# The 64-bit build of the same sources is kept compiling alongside.
+bash scripts/build.sh win64 || exit 1
 source scripts/wine-env.sh
 
 passed=0
@@ -59,13 +60,16 @@ else
   cat build/configure-win32-clang.log; summary+=("win32-clang: build failed"); failed=$((failed + 1)); status=1
 fi
 
-if [ "$PELK_WINE_ARCH" = win64 ]; then
-  echo "note: this kernel cannot run 32-bit code; the end-to-end tests run the 64-bit build of the same sources under 64-bit Wine"
-fi
+# The end-to-end tests run the build Wine runs here: the shipped 32-bit
+# program wherever 32-bit Wine can run, natively or under the emulator.
 pelk_ensure_display
+pelk_emulated true || { summary+=("e2e: the emulator's namespace could not be made"); status=1; }
 pelk_ensure_prefix
-suite e2e ctest --preset "$PELK_PRESET" --output-on-failure -V
-"$(dirname "$PELK_WINE")/wineserver" -k 2>/dev/null || true
+echo
+echo "e2e: program under test: build/$PELK_PRESET/tests/e2e/PelkAssist.exe ($(pelk_pe_machine "build/$PELK_PRESET/tests/e2e/PelkAssist.exe")), on $(pelk_route_note)"
+suite e2e pelk_emulated ctest --preset "$PELK_PRESET" --output-on-failure -V
+pelk_wineserver -k 2>/dev/null || true
+pelk_stop_emulation
 [ -n "${PELK_XVFB_PID:-}" ] && kill "$PELK_XVFB_PID" 2>/dev/null
 
 echo

@@ -1,30 +1,40 @@
 # Sourced by the run and test scripts: the project's own Wine prefix, display
 # and locale. Usage: source scripts/wine-env.sh [build-dir]
 #
-# The program is a 32-bit Windows program. Where this machine's kernel cannot
-# run 32-bit code (some VMs boot with 32-bit emulation off), 32-bit Wine cannot
-# start at all; there the same sources are built for x86-64 and run under
-# 64-bit Wine instead. PELK_WINE_ARCH says which one is in use.
+# The program is a 32-bit Windows program, and 32-bit Wine runs it: natively
+# where the kernel runs i386 code, otherwise under the user-mode emulator
+# (scripts/emulation.sh says how). Only where neither is possible are the same
+# sources built for x86-64 and run under 64-bit Wine. PELK_WINE_ARCH says which
+# build runs, PELK_WINE_ROUTE how: native, emulated or 64-bit.
 
 _pelk_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-
-pelk_can_run_32bit() {
-  # The 32-bit dynamic loader answers --help only when the kernel runs i386 code.
-  [ -x /lib/ld-linux.so.2 ] && /lib/ld-linux.so.2 --help >/dev/null 2>&1
-}
-
-if [ -z "${PELK_WINE_ARCH:-}" ]; then
-  if pelk_can_run_32bit; then PELK_WINE_ARCH=win32; else PELK_WINE_ARCH=win64; fi
-fi
-export PELK_WINE_ARCH
 export PELK_ROOT="$_pelk_root"
 export PELK_BUILD="${PELK_BUILD:-$_pelk_root/build}"
+source "$_pelk_root/scripts/emulation.sh"
+
+if [ -z "${PELK_WINE_ARCH:-}" ]; then
+  if pelk_can_run_32bit; then
+    PELK_WINE_ARCH=win32 PELK_WINE_ROUTE=native
+  elif pelk_qemu_ready && pelk_private_binfmt_possible; then
+    PELK_WINE_ARCH=win32 PELK_WINE_ROUTE=emulated
+  else
+    PELK_WINE_ARCH=win64 PELK_WINE_ROUTE=64-bit
+  fi
+elif [ -z "${PELK_WINE_ROUTE:-}" ]; then
+  # Asked for a build by name (the benchmarks ask for a native one).
+  if [ "$PELK_WINE_ARCH" = win64 ]; then PELK_WINE_ROUTE=64-bit
+  elif pelk_can_run_32bit; then PELK_WINE_ROUTE=native
+  else PELK_WINE_ROUTE=emulated; fi
+fi
+export PELK_WINE_ARCH PELK_WINE_ROUTE
 export WINEARCH="$PELK_WINE_ARCH"
 export WINEPREFIX="${PELK_WINEPREFIX:-$PELK_BUILD/wineprefix-$PELK_WINE_ARCH}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No Gecko or Mono prompt: the browser pane runs without Gecko here. With
 # mshtml off the browser control still makes its HTTP requests (nothing renders).
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mshtml=d;mscoree=d;winemenubuilder.exe=d}"
+# No winedbg: a crash ends the process with its exception code instead of
+# starting the debugger, which under the emulator hangs instead of reporting.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mshtml=d;mscoree=d;winemenubuilder.exe=d;winedbg.exe=d}"
 # A shell that started before setup.sh made the locale looked for glibc's
 # locale archive then and remembers it missing, so bash warns "setlocale:
 # cannot change locale" here although the locale now exists; the programs it
@@ -34,15 +44,42 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mshtml=d;mscoree=d;winemenubuilder.
 if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
   echo "wine-env: the zh_CN.UTF-8 locale is missing (run scripts/setup.sh); Chinese texts will not show right" >&2
 fi
-if [ "$PELK_WINE_ARCH" = win64 ]; then
-  PELK_WINE=/usr/lib/wine/wine64
-  PELK_PRESET=win64
-else
-  PELK_WINE=/usr/lib/wine/wine
-  PELK_PRESET=win32
-fi
+case "$PELK_WINE_ROUTE" in
+  64-bit)   PELK_WINE=/usr/lib/wine/wine64; PELK_PRESET=win64 ;;
+  emulated) PELK_WINE="$_pelk_root/scripts/wine32-emulated.sh"; PELK_PRESET=win32 ;;
+  *)        PELK_WINE=/usr/lib/wine/wine; PELK_PRESET=win32 ;;
+esac
 [ -x "$PELK_WINE" ] || PELK_WINE=$(command -v wine)
-export PELK_WINE PELK_PRESET
+PELK_WINESERVER=/usr/lib/wine/wineserver
+[ -x "$PELK_WINESERVER" ] || PELK_WINESERVER=$(command -v wineserver)
+export PELK_WINE PELK_PRESET PELK_WINESERVER
+
+# The wineserver runs where the programs run (the emulator's namespace, if any).
+pelk_wineserver() {
+  pelk_emulated "$PELK_WINESERVER" "$@"
+}
+
+# The machine a Windows program is built for, read from its PE header.
+pelk_pe_machine() {
+  local offset machine
+  offset=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ')
+  [ -n "$offset" ] || { echo "unreadable"; return; }
+  machine=$(od -An -tx2 -j$((offset + 4)) -N2 "$1" | tr -d ' ')
+  case "$machine" in
+    014c) echo "i686, PE machine 0x14c" ;;
+    8664) echo "x86-64, PE machine 0x8664" ;;
+    *)    echo "PE machine 0x$machine" ;;
+  esac
+}
+
+# One line on what runs the end-to-end tests and why.
+pelk_route_note() {
+  case "$PELK_WINE_ROUTE" in
+    native)   echo "32-bit Wine, natively" ;;
+    emulated) echo "32-bit Wine under $("$PELK_QEMU_I386" --version | head -n 1 | sed 's/ (.*//') (this kernel runs no 32-bit code)" ;;
+    64-bit)   echo "64-bit Wine running the 64-bit build: this kernel runs no 32-bit code and the emulator is not available" ;;
+  esac
+}
 
 # Starts Xvfb when there is no display; PELK_XVFB_PID is set when we did.
 # The display is remembered beside the prefix, so every Wine process of one
@@ -85,10 +122,7 @@ pelk_ensure_display() {
 pelk_ensure_prefix() {
   # A wineserver that outlives each program keeps explorer (the tray) and the
   # prefix warm between test programs; it leaves a minute after the last one.
-  local server
-  server="$(dirname "$PELK_WINE")/wineserver"
-  [ -x "$server" ] || server=wineserver
-  "$server" -p60 </dev/null >/dev/null 2>&1 || true
+  pelk_wineserver -p60 </dev/null >/dev/null 2>&1 || true
   pelk_prefix_fonts
   if [ -f "$WINEPREFIX/.pelk-ready" ]; then return 0; fi
   mkdir -p "$(dirname "$WINEPREFIX")"
@@ -99,7 +133,7 @@ pelk_ensure_prefix() {
   "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '楷体_GB2312' /d 'AR PL UKai CN' /f >/dev/null 2>&1
   "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'KaiTi_GB2312' /d 'AR PL UKai CN' /f >/dev/null 2>&1
   "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
-  "$server" -w  # the server itself: "wine wineserver" would look for a Windows program
+  pelk_wineserver -w 2>/dev/null
   pelk_prefix_fonts
   touch "$WINEPREFIX/.pelk-ready"
 }

@@ -46,7 +46,11 @@ fi
 
 exe=$1 filter=$2
 source "$here/../../scripts/wine-env.sh"
-if [ "$(id -u)" -eq 0 ]; then
+if [ "$PELK_WINE_ROUTE" = emulated ]; then
+  # Inside the emulator's namespace we are its root; the private network and
+  # mounts are made there, so they keep its registration of qemu-i386.
+  enter=(pelk_emulated unshare --mount --net)
+elif [ "$(id -u)" -eq 0 ]; then
   enter=(unshare --mount --net)
 elif unshare -r --mount --net true 2>/dev/null; then
   # Without root, a user namespace of our own holds the private network and
@@ -61,15 +65,12 @@ for tool in unshare ip python3; do
 done
 pelk_ensure_display || exit 1
 pelk_ensure_prefix
-PELK_WINESERVER="$(dirname "$PELK_WINE")/wineserver"
-[ -x "$PELK_WINESERVER" ] || PELK_WINESERVER=wineserver
-export PELK_WINESERVER
 
 work=$(mktemp -d /tmp/pelk-game-view.XXXXXX)
 mkdir -p "$work/control"
 printf '127.0.0.1 localhost\n::1 localhost\n127.0.0.1 game.pelk-world.test\n' >"$work/hosts"
-"$PELK_WINESERVER" -k 2>/dev/null
-"$PELK_WINESERVER" -w 2>/dev/null
+pelk_wineserver -k 2>/dev/null
+pelk_wineserver -w 2>/dev/null
 "${enter[@]}" bash "$here/game_view_run.sh" --inside "$work" "$exe" "$filter"
 rc=$?
 # Back outside: a warm wineserver for the tests that follow, as before.

@@ -159,6 +159,17 @@ std::wstring programPath() {
   return path.substr(0, path.find_last_of(L"\\/") + 1) + TEXT(PELK_PROGRAM_NAME);
 }
 
+WORD peMachine(const std::wstring& path) {
+  const std::optional<std::string> bytes = fileBytes(path);
+  if (!bytes || bytes->size() < 64) return 0;
+  DWORD at = 0;
+  std::memcpy(&at, bytes->data() + 60, sizeof at);
+  if (at > bytes->size() - 6 || bytes->compare(at, 4, std::string("PE\0\0", 4)) != 0) return 0;
+  WORD machine = 0;
+  std::memcpy(&machine, bytes->data() + at + 4, sizeof machine);
+  return machine;
+}
+
 std::wstring newTempFolder() {
   wchar_t base[MAX_PATH];
   GetTempPathW(MAX_PATH, base);
@@ -183,6 +194,13 @@ Program::Program(std::wstring folder, std::wstring workingDirectory, std::wstrin
   if (workingDirectory.empty()) workingDirectory = folder_;
   const std::wstring exe = folder_ + L"\\" + exeName;
   if (copy) CopyFileW(programPath().c_str(), exe.c_str(), FALSE);
+  static bool named = false;
+  if (!named) {
+    // The log says which build ran, once per test program.
+    named = true;
+    std::printf("[harness] program under test: %ls (PE machine 0x%x)\n", (copy ? programPath() : exe).c_str(),
+                peMachine(copy ? programPath() : exe));
+  }
   STARTUPINFOW si{};
   si.cb = sizeof(si);
   std::wstring cmd = L"\"" + exe + L"\"";

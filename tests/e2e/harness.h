@@ -96,6 +96,8 @@ class Program {
 };
 
 std::wstring programPath();  // the program beside this test executable
+// The machine a PE file is built for (IMAGE_FILE_MACHINE_*), 0 if unreadable.
+WORD peMachine(const std::wstring& path);
 std::wstring newTempFolder();
 // A new folder whose kit library is an empty file: the program runs there
 // without a skin, showing its layout's own colours.

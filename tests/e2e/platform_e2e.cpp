@@ -1,0 +1,129 @@
+// The tests run the build we ship: the program and kit beside the test
+// executable are of this build's machine (i686 for the shipped build), the
+// kit's entry point keeps the 32-bit calling convention callers compile
+// against, and a crash ends its process instead of hanging the run.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "gtest/gtest.h"
+#include "harness.h"
+#include "pelk_kit/skinh.h"
+
+namespace {
+
+#if defined(__i386__) || defined(_M_IX86)
+constexpr WORD kThisMachine = IMAGE_FILE_MACHINE_I386;
+#else
+constexpr WORD kThisMachine = IMAGE_FILE_MACHINE_AMD64;
+#endif
+
+TEST(ShippedBuild, ProgramAndKitAreBuiltForThisMachine) {
+  const std::wstring program = e2e::programPath();
+  const std::wstring kit = TEXT(PELK_KIT_DLL);
+  std::printf("program under test: %ls (PE machine 0x%x)\n", program.c_str(), e2e::peMachine(program));
+  std::printf("kit under test: %ls (PE machine 0x%x)\n", kit.c_str(), e2e::peMachine(kit));
+  EXPECT_EQ(e2e::peMachine(program), kThisMachine);
+  EXPECT_EQ(e2e::peMachine(kit), kThisMachine);
+  // What the program carries is what it writes: the same machine again.
+  e2e::Program p;
+  ASSERT_TRUE(p.started());
+  const std::wstring written = p.folder() + L"\\SkinH_EL.dll";
+  ASSERT_TRUE(e2e::waitUntil([&] { return GetFileAttributesW(written.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000));
+  EXPECT_EQ(e2e::peMachine(written), kThisMachine);
+}
+
+#if defined(__i386__)
+// Calls a function that takes six 32-bit arguments and reports how far the
+// stack pointer moved over the call: 0 when the callee removed its arguments
+// (stdcall), -24 when it left them (cdecl). Written out in assembly so the
+// compiler cannot correct a mismatch for us.
+extern "C" int pelk_call6(void* fn, const std::uint32_t* args, std::int32_t* espMoved);
+asm(R"(
+  .text
+  .globl _pelk_call6
+_pelk_call6:
+  pushl %ebp
+  movl %esp, %ebp
+  pushl %ebx
+  pushl %esi
+  pushl %edi
+  movl 12(%ebp), %esi
+  movl %esp, %ebx
+  pushl 20(%esi)
+  pushl 16(%esi)
+  pushl 12(%esi)
+  pushl 8(%esi)
+  pushl 4(%esi)
+  pushl 0(%esi)
+  call *8(%ebp)
+  movl %esp, %ecx
+  subl %ebx, %ecx
+  movl 16(%ebp), %edx
+  movl %ecx, (%edx)
+  movl %ebx, %esp
+  popl %edi
+  popl %esi
+  popl %ebx
+  popl %ebp
+  ret
+)");
+
+TEST(ShippedBuild, KitEntryPointIsStdcallWithSixArguments) {
+  HMODULE kit = LoadLibraryExW(TEXT(PELK_KIT_DLL), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  ASSERT_NE(kit, nullptr);
+  void* attach = reinterpret_cast<void*>(GetProcAddress(kit, "SkinH_AttachRes"));
+  ASSERT_NE(attach, nullptr) << "the export keeps its undecorated name";
+  EXPECT_EQ(GetProcAddress(kit, "_SkinH_AttachRes@24"), nullptr);
+  // Refused input takes the same way out as success; both must pop 24 bytes.
+  const unsigned char junk[32] = {'n', 'o', 't', ' ', 'a', ' ', 's', 'k', 'i', 'n'};
+  const struct {
+    const char* what;
+    std::uint32_t args[6];
+    int expected;
+  } cases[] = {
+      {"null data", {0, 100, 0, 0, 0, 0}, pelk::kit::attachNullData},
+      {"bad length", {static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(junk)), 0xFFFFFFFFu, 0, 7, 8, 9},
+       pelk::kit::attachBadLength},
+      {"not a skin", {static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(junk)), sizeof junk, 0, 0, 0, 0},
+       pelk::kit::attachBadHeader},
+  };
+  for (const auto& c : cases) {
+    std::int32_t moved = 1;
+    const int result = pelk_call6(attach, c.args, &moved);
+    EXPECT_EQ(result, c.expected) << c.what;
+    EXPECT_EQ(moved, 0) << c.what << ": the callee must remove its 24 bytes of arguments";
+  }
+  FreeLibrary(kit);
+}
+#endif
+
+TEST(ShippedBuild, ACrashEndsTheProcessWithItsExceptionCode) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring exe(self);
+  exe = exe.substr(0, exe.find_last_of(L"\\/") + 1) + L"crash_probe.exe";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  std::wstring cmd = L"\"" + exe + L"\"";
+  ASSERT_TRUE(CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  // No debugger may hold it: it ends on its own, well within the test's limit.
+  const DWORD waited = WaitForSingleObject(pi.hProcess, 60000);
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(pi.hProcess, &code);
+  if (waited != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  ASSERT_EQ(waited, WAIT_OBJECT_0) << "the crashed process did not end";
+  std::printf("crash_probe ended with 0x%08lx\n", static_cast<unsigned long>(code));
+  // An access violation; under a user-mode emulator the fault reaches Wine as
+  // an unexpected trap and is reported as an illegal instruction instead.
+  EXPECT_TRUE(code == static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION) ||
+              code == static_cast<DWORD>(EXCEPTION_ILLEGAL_INSTRUCTION))
+      << std::hex << code;
+}
+
+}  // namespace
