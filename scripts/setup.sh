@@ -12,7 +12,7 @@ packages=(
   mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   liblzma-dev lzma-dev xz-utils
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick zip unzip
   locales fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai fonts-wine
   python3 attr iproute2 util-linux ca-certificates
   wine wine64 wine32:i386

@@ -35,7 +35,15 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # No winedbg: a crash ends the process with its exception code instead of
 # starting the debugger, which under the emulator hangs instead of reporting.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mshtml=d;mscoree=d;winemenubuilder.exe=d;winedbg.exe=d}"
-export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+# A shell that started before setup.sh made the locale looked for glibc's
+# locale archive then and remembers it missing, so bash warns "setlocale:
+# cannot change locale" here although the locale now exists; the programs it
+# starts load the locale afresh and get it. Only that warning is silenced: a
+# locale that really is missing is told below in a line of our own.
+{ export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8; } 2>/dev/null
+if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
+  echo "wine-env: the zh_CN.UTF-8 locale is missing (run scripts/setup.sh); Chinese texts will not show right" >&2
+fi
 case "$PELK_WINE_ROUTE" in
   64-bit)   PELK_WINE=/usr/lib/wine/wine64; PELK_PRESET=win64 ;;
   emulated) PELK_WINE="$_pelk_root/scripts/wine32-emulated.sh"; PELK_PRESET=win32 ;;

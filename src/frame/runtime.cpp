@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/keystroke.h"
+#include "frame/browser_mode.h"
 #include "frame/menu_layout.h"
 #include "frame/test_hooks.h"
 #include "frame/resource_ids.h"
@@ -304,6 +305,8 @@ void Win32Runtime::startBrowser() {
   // the pane's place, style and ID whether or not the control can be made.
   // The pane starts loading the game address now; nothing waits for it.
   if (HWND pane = unitWindow(Role::browserPane)) {
+    // The control reads its document mode once, when it is made.
+    optIntoCurrentDocumentMode();
     ole_.emplace();
     browser_ = BrowserHost::create(pane);
     setBrowserAddress(kGameAddress);

@@ -49,6 +49,7 @@ inline void closeGdi(HGDIOBJ h) { DeleteObject(h); }
 inline void closeIcon(HICON h) { DestroyIcon(h); }
 inline void closeMenu(HMENU h) { DestroyMenu(h); }
 inline void closeModule(HMODULE h) { FreeLibrary(h); }
+inline void closeKey(HKEY h) { RegCloseKey(h); }
 inline void closeHandle(HANDLE h) { CloseHandle(h); }
 
 using UniqueFont = Unique<HFONT, closeGdi>;
@@ -56,6 +57,7 @@ using UniqueBrush = Unique<HBRUSH, closeGdi>;
 using UniqueIcon = Unique<HICON, closeIcon>;
 using UniqueMenu = Unique<HMENU, closeMenu>;
 using UniqueModule = Unique<HMODULE, closeModule>;
+using UniqueKey = Unique<HKEY, closeKey>;
 using UniqueHandle = Unique<HANDLE, closeHandle>;
 using UniqueFile = UniqueHandle;  // from CreateFile: INVALID_HANDLE_VALUE is empty
 

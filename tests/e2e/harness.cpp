@@ -204,19 +204,20 @@ ScopedEnvironment::ScopedEnvironment(const wchar_t* name, const std::wstring& va
 
 ScopedEnvironment::~ScopedEnvironment() { SetEnvironmentVariableW(name_.c_str(), had_ ? old_.c_str() : nullptr); }
 
-Program::Program(std::wstring folder, std::wstring workingDirectory, std::wstring programFile)
+Program::Program(std::wstring folder, std::wstring workingDirectory, std::wstring programFile,
+                 std::wstring exeName, bool copy)
     : folder_(folder.empty() ? newTempFolder() : std::move(folder)) {
   if (workingDirectory.empty()) workingDirectory = folder_;
   if (programFile.empty()) programFile = programPath();
-  const std::wstring exe = folder_ + L"\\PelkAssist.exe";
+  const std::wstring exe = folder_ + L"\\" + exeName;
   static bool named = false;
   if (!named) {
     // The log says which build ran, once per test program.
     named = true;
-    std::printf("[harness] program under test: %ls (PE machine 0x%x)\n", programPath().c_str(),
-                peMachine(programPath()));
+    std::printf("[harness] program under test: %ls (PE machine 0x%x)\n", (copy ? programFile : exe).c_str(),
+                peMachine(copy ? programFile : exe));
   }
-  CopyFileW(programFile.c_str(), exe.c_str(), FALSE);
+  if (copy) CopyFileW(programFile.c_str(), exe.c_str(), FALSE);
   STARTUPINFOW si{};
   si.cb = sizeof(si);
   std::wstring cmd = L"\"" + exe + L"\"";
@@ -369,6 +370,18 @@ bool clickAndWait(HWND button, DWORD timeoutMs) {
   // parent BN_CLICKED before the call returns.
   DWORD_PTR result = 0;
   return SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
+std::vector<WPARAM> keysPostedOnStart(const Program& program, const std::wstring& keys) {
+  Recorder recorder(L"Recorder");
+  setTextAndWait(program.unit(pelk::ids::kTargetBox), recorder.reference(), 5000);
+  setTextAndWait(program.unit(pelk::ids::kKeyBox), keys, 5000);
+  clickAndWait(program.unit(pelk::ids::kStart));
+  recorder.waitForKeyDowns(keys.size(), 5000);
+  clickAndWait(program.unit(pelk::ids::kStop));
+  std::vector<WPARAM> codes;
+  for (const Recorder::Entry& e : recorder.keyDowns()) codes.push_back(e.wParam);
+  return codes;
 }
 
 RECT screenRect(HWND w) {

@@ -66,9 +66,11 @@ class Recorder {
 class Program {
  public:
   // `folder` empty: a new temporary folder. `workingDirectory` empty: the
-  // folder. `programFile` empty: the shipped program (programPath()); it is
-  // copied into the folder as PelkAssist.exe either way.
-  explicit Program(std::wstring folder = L"", std::wstring workingDirectory = L"", std::wstring programFile = L"");
+  // folder. `programFile` empty: the shipped program (programPath()). It is
+  // copied into the folder under `exeName`; with `copy` false the program
+  // already there (an unpacked release, say) is started as it is.
+  explicit Program(std::wstring folder = L"", std::wstring workingDirectory = L"", std::wstring programFile = L"",
+                   std::wstring exeName = L"PelkAssist.exe", bool copy = true);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -142,6 +144,10 @@ std::optional<std::string> fileBytes(const std::wstring& path);
 HWND openMenuOf(DWORD pid);
 // Clicks the menu bar's first entry of a main window, which opens it.
 void clickFirstMenuBarEntry(HWND main);
+// The program's main use in one step: aims it at a new recorder window of
+// this process, puts `keys` into the key box, presses 开始, waits up to 5 s
+// for one pass of them, presses 停止. The key codes that arrived, in order.
+std::vector<WPARAM> keysPostedOnStart(const Program& program, const std::wstring& keys);
 
 // Real input.
 void moveTo(int x, int y);
