@@ -79,8 +79,10 @@ TEST_P(BrowserMode, OwnFileNameIsOptedIntoEdgeModeAtStart) {
   {
     Program program(L"", L"", L"", exeName);
     ASSERT_TRUE(program.started()) << "the main window did not appear";
-    // Written before the browser control is made, so before the window shows.
-    const std::optional<Value> value = readValue(exeName);
+    // Written just before the browser control is made, which follows the
+    // window's first paint: wait for it.
+    std::optional<Value> value;
+    waitUntil([&] { return (value = readValue(exeName)).has_value(); }, 15000);
     ASSERT_TRUE(value) << "no value for the program's own file name";
     EXPECT_EQ(value->type, static_cast<DWORD>(REG_DWORD));
     ASSERT_EQ(value->data.size(), sizeof(DWORD));
