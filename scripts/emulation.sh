@@ -20,7 +20,9 @@
 #    one run enters that namespace, so the wineserver and all its clients
 #    share one user namespace and one registration.
 
-PELK_QEMU_DIR="${PELK_QEMU_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/pelk-assist/qemu-user}"
+# A cache of the user's own, kept across clones (HOME may be unset under CI).
+_pelk_home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
+PELK_QEMU_DIR="${PELK_QEMU_DIR:-${XDG_CACHE_HOME:-${_pelk_home:-/tmp}/.cache}/pelk-assist/qemu-user}"
 PELK_QEMU_I386="$PELK_QEMU_DIR/qemu-i386"
 PELK_BINFMT_NAME=pelk-i386
 
