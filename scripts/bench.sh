@@ -70,7 +70,8 @@ pelk_ensure_prefix
 echo "== bench: the program under Wine (several minutes)"
 (cd "$win_bench_dir" && "$PELK_WINE" pelk_bench.exe all) >"$work/wine.md" 2>"$work/wine.err"
 rc=$?
-tr -d '\r' <"$work/wine.md" >"$work/wine.clean.md"
+# The shared test harness names the program it starts; that is log, not report.
+tr -d '\r' <"$work/wine.md" | grep -v '^\[harness\]' >"$work/wine.clean.md"
 if [ $rc -ne 0 ]; then
   echo "bench: pelk_bench.exe failed ($rc)" >&2
   cat "$work/wine.clean.md" "$work/wine.err" >&2
