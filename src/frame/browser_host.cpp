@@ -8,6 +8,7 @@
 #include <oleauto.h>
 
 #include "frame/com_ptr.h"
+#include "frame/late_libraries.h"
 
 namespace pelk {
 
@@ -147,7 +148,7 @@ struct BrowserHost::Parts {
 std::unique_ptr<BrowserHost> BrowserHost::create(HWND pane) {
   auto parts = std::make_unique<Parts>();
   parts->pane = pane;
-  if (FAILED(CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+  if (FAILED(win::late::coCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
                               parts->object.putVoid())) ||
       !parts->object)
     return nullptr;
@@ -175,19 +176,17 @@ BrowserHost::~BrowserHost() = default;
 
 void BrowserHost::navigate(const std::wstring& address) {
   if (!parts_->browser) return;
-  VARIANT url, flags, empty;
-  VariantInit(&url);
-  VariantInit(&flags);
-  VariantInit(&empty);
+  // Value-initialised, a VARIANT is VT_EMPTY (what VariantInit makes it).
+  VARIANT url{}, flags{}, empty{};
   url.vt = VT_BSTR;
-  url.bstrVal = SysAllocStringLen(address.data(), static_cast<UINT>(address.size()));
+  url.bstrVal = win::late::sysAllocStringLen(address.data(), static_cast<UINT>(address.size()));
   if (!url.bstrVal) return;
   // Every load goes to the server: a refresh of the page shown, or of one
   // still in the cache, must not be answered from the cache.
   flags.vt = VT_I4;
   flags.lVal = navNoReadFromCache;
   parts_->browser->Navigate2(&url, &flags, &empty, &empty, &empty);
-  VariantClear(&url);
+  win::late::variantClear(&url);
 }
 
 bool BrowserHost::translateAccelerator(MSG& msg) {

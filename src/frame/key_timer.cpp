@@ -2,11 +2,11 @@
 // where the system has none.
 #include "frame/key_timer.h"
 
-#include <mmsystem.h>
 
 #include <algorithm>
 #include <utility>
 
+#include "frame/late_libraries.h"
 #include "frame/tick_schedule.h"
 
 namespace pelk {
@@ -36,9 +36,9 @@ void KeyTimer::holdResolution(bool running) {
   const bool wanted = running && !highResolution_;
   if (wanted == resolutionRaised_) return;
   if (wanted)
-    resolutionRaised_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+    resolutionRaised_ = win::late::timeBeginPeriod(1);
   else {
-    timeEndPeriod(1);
+    win::late::timeEndPeriod(1);
     resolutionRaised_ = false;
   }
 }

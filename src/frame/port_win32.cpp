@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "frame/file_write.h"
+#include "frame/late_libraries.h"
 #include "frame/module_loading.h"
 #include "frame/resource_ids.h"
 #include "skin/skin_loader.h"
@@ -207,7 +208,8 @@ void Win32Runtime::setTrayIcon(std::string_view iconBytes, std::string_view tool
   trayIcon_.reset(iconFromFile(iconBytes, size > 0 ? size : 16));
   trayTip_ = win::toWide(tooltip);
   trayWanted_ = true;
-  notifyTray();
+  // The shell answers in its own time; the window does not wait for it.
+  if (startUpFinished_) notifyTray();
 }
 
 void Win32Runtime::notifyTray() {
@@ -224,7 +226,7 @@ void Win32Runtime::notifyTray() {
   // has it (it restarted): whichever verb fails, the other one is right.
   const DWORD first = trayInstalled_ ? NIM_MODIFY : NIM_ADD;
   const DWORD second = trayInstalled_ ? NIM_ADD : NIM_MODIFY;
-  trayInstalled_ = Shell_NotifyIconW(first, &nid) != FALSE || Shell_NotifyIconW(second, &nid) != FALSE;
+  trayInstalled_ = win::late::shellNotifyIcon(first, &nid) != FALSE || win::late::shellNotifyIcon(second, &nid) != FALSE;
 }
 
 void Win32Runtime::showNoticeOnce(std::string_view title, std::string_view text) {
@@ -239,7 +241,7 @@ void Win32Runtime::showNoticeOnce(std::string_view title, std::string_view text)
   nid.dwInfoFlags = NIIF_WARNING;
   lstrcpynW(nid.szInfoTitle, win::toWide(title).c_str(), static_cast<int>(std::size(nid.szInfoTitle)));
   lstrcpynW(nid.szInfo, win::toWide(text).c_str(), static_cast<int>(std::size(nid.szInfo)));
-  noticeShown_ = Shell_NotifyIconW(NIM_MODIFY, &nid) != FALSE;
+  noticeShown_ = win::late::shellNotifyIcon(NIM_MODIFY, &nid) != FALSE;
 }
 
 void Win32Runtime::removeTrayIcon() {
@@ -251,7 +253,7 @@ void Win32Runtime::removeTrayIcon() {
   nid.cbSize = sizeof(nid);
   nid.hWnd = hwnd_;
   nid.uID = 1;
-  Shell_NotifyIconW(NIM_DELETE, &nid);
+  win::late::shellNotifyIcon(NIM_DELETE, &nid);
 }
 
 void Win32Runtime::popUpMenu() {

@@ -100,19 +100,20 @@ int Win32Runtime::run() {
   for (;;) {
     // Sleep until a message or the key timer's deadline. MWMO_INPUTAVAILABLE
     // also wakes for messages that arrived while the queue was being drained.
-    // Until the browser control is made the wait is a short one: when it
-    // times out, every unit has painted (paints are the last messages a
-    // queue gives out) and the program has sat waiting for input, so the
-    // window stands complete and skinned and the system counts the program
-    // as started (WaitForInputIdle; a wait that cannot block does not count
-    // under Wine). Only then is the browser control made (OLE, the control's
+    // Until start-up is finished the wait is a short one: when it times
+    // out, every unit has painted (paints are the last messages a queue
+    // gives out) and the program has sat waiting for input, so the window
+    // stands complete and skinned and the system counts the program as
+    // started (WaitForInputIdle; a wait that cannot block does not count
+    // under Wine). Only then come the tray icon (a call that waits for the
+    // shell's answer) and the browser control (OLE, the control's
     // libraries, the first request), which takes longer than everything
     // before it; input that comes meanwhile waits for it.
     HANDLE timer = keyTimer_.waitHandle();
     const DWORD woke = MsgWaitForMultipleObjectsEx(timer ? 1 : 0, timer ? &timer : nullptr,
-                                                   browserStarted_ ? INFINITE : 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+                                                   startUpFinished_ ? INFINITE : 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     if (woke == WAIT_TIMEOUT) {
-      startBrowser();
+      finishStartUp();
       continue;
     }
     if (timer && woke == WAIT_OBJECT_0) {
@@ -181,8 +182,12 @@ bool Win32Runtime::createMainWindow() {
 
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
 
+  // Made at the size it will have on a monitor at the system's DPI, so the
+  // usual case needs no second trip through sizing; fitClientArea corrects
+  // it where the window's monitor has another DPI.
+  const SIZE expected = windowSizeAt(dpiOf(nullptr));
   hwnd_ = CreateWindowExW(0, ids::kMainWindowClass, ids::kMainWindowTitle, windowStyle(), layout::kWindowLeft,
-                          layout::kWindowTop, 100, 100, nullptr, buildMenu(), instance_, this);
+                          layout::kWindowTop, expected.cx, expected.cy, nullptr, buildMenu(), instance_, this);
   if (!hwnd_) return false;
   allowShellAnnouncement(hwnd_, taskbarCreated_);
   dpi_ = dpiOf(hwnd_);
@@ -214,7 +219,10 @@ void Win32Runtime::fitClientArea(const RECT* suggested) {
                  suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
   } else {
     const SIZE outer = windowSizeAt(dpi_);
-    SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    RECT now{};
+    GetWindowRect(hwnd_, &now);
+    if (now.right - now.left != outer.cx || now.bottom - now.top != outer.cy)
+      SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
   }
   // The computed frame can still miss by a few pixels: a menu bar that wraps,
   // or a system that draws its frame at another DPI than the one asked for.
@@ -295,7 +303,22 @@ void Win32Runtime::createUnits() {
   for (const layout::Unit& unit : layout::units()) createUnit(unit);
   // The tab strips stay reachable where the browser pane overlaps them.
   SetWindowPos(unitWindow(Role::browserPane), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  placeUnits();
+}
+
+RECT Win32Runtime::unitBounds(const layout::Unit& unit) const {
+  int height = scale(unit.height);
+  // A drop-down list's window height includes its list; the closed box
+  // takes its height from the font (fitComboHeight).
+  if (unit.kind == layout::Kind::comboBox) height = scale(unit.height + 200);
+  const int x = scale(unit.x), y = scale(unit.y);
+  return {x, y, x + scale(unit.width), y + height};
+}
+
+void Win32Runtime::finishStartUp() {
+  if (startUpFinished_) return;
+  startUpFinished_ = true;
+  if (trayWanted_) notifyTray();
+  startBrowser();
 }
 
 void Win32Runtime::startBrowser() {
@@ -367,7 +390,10 @@ void Win32Runtime::createUnit(const layout::Unit& unit) {
   }
   HWND parent = container(unit.container);
   if (!parent) return;
-  HWND w = CreateWindowExW(exStyle, cls, text, style, 0, 0, 0, 0, parent,
+  // Made in place: moving ~40 windows afterwards would cost a trip through
+  // sizing and repainting for each before the window could show.
+  const RECT at = unitBounds(unit);
+  HWND w = CreateWindowExW(exStyle, cls, text, style, at.left, at.top, at.right - at.left, at.bottom - at.top, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(unit.id)), instance_,
                            unit.kind == Kind::browser ? this : nullptr);
   if (!w) return;
@@ -409,6 +435,7 @@ void Win32Runtime::createUnit(const layout::Unit& unit) {
         if (end == std::wstring::npos) break;
         start = end + 1;
       }
+      fitComboHeight(w, scale(unit.height));  // now that it has its font
       break;
     }
     case Kind::statusBar:
@@ -425,11 +452,8 @@ void Win32Runtime::placeUnits() {
   for (std::size_t i = 0; i < unitCount_; ++i) {
     const layout::Unit* unit = layout::findUnit(idOf_[i]);
     if (!unit) continue;
-    int height = scale(unit->height);
-    // A drop-down list's window height includes its list; the closed box
-    // takes its height from the font.
-    if (unit->kind == layout::Kind::comboBox) height = scale(unit->height + 200);
-    SetWindowPos(idWindows_[i], nullptr, scale(unit->x), scale(unit->y), scale(unit->width), height,
+    const RECT at = unitBounds(*unit);
+    SetWindowPos(idWindows_[i], nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     if (unit->kind == layout::Kind::comboBox) fitComboHeight(idWindows_[i], scale(unit->height));
     if (unit->kind == layout::Kind::statusBar) setStatusParts(idWindows_[i]);

@@ -85,11 +85,16 @@ class Win32Runtime final : public RuntimePort {
   bool createMainWindow();
   HMENU buildMenu();
   void createUnits();
+  // What waits for the first paint: the tray icon, then the browser control.
+  void finishStartUp();
   // Makes the browser control in the pane and starts loading the game; once,
   // after the first paint (or at the first address asked for before it).
   void startBrowser();
   void createUnit(const layout::Unit& unit);
+  // Places every unit again, after a DPI change.
   void placeUnits();
+  // A unit's window rectangle in its container at the current DPI.
+  RECT unitBounds(const layout::Unit& unit) const;
   void createFonts();
   HFONT fontFor(const layout::Unit& unit) const;
   // The main window at its exact client size for the current DPI; at the
@@ -132,7 +137,9 @@ class Win32Runtime final : public RuntimePort {
   int exitCode_ = 0;  // what endProgram asked for; WM_QUIT carries it out
   HWND pressedButton_ = nullptr;  // the button held down with the left mouse button, if any
   bool trayInstalled_ = false;
-  bool trayWanted_ = false;  // set once the icon was asked for, until it is removed
+  // Set once the icon was asked for, until it is removed; the icon is added
+  // once start-up is finished.
+  bool trayWanted_ = false;
   bool noticeShown_ = false;  // the user is told once per run
   UINT taskbarCreated_ = 0;
   std::wstring trayTip_;
@@ -150,6 +157,7 @@ class Win32Runtime final : public RuntimePort {
   }();
   bool borderPosted_ = false;
   bool browserStarted_ = false;
+  bool startUpFinished_ = false;  // the first paint is done; see run()
 };
 
 }  // namespace pelk

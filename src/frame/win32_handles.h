@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "frame/late_libraries.h"
+
 namespace pelk::win {
 
 template <typename H, auto Close>
@@ -65,9 +67,9 @@ using UniqueFile = UniqueHandle;  // from CreateFile: INVALID_HANDLE_VALUE is em
 // controls need) for this object's lifetime; a failed start is not undone.
 class OleSession {
  public:
-  OleSession() : ok_(SUCCEEDED(OleInitialize(nullptr))) {}
+  OleSession() : ok_(SUCCEEDED(late::oleInitialize())) {}
   ~OleSession() {
-    if (ok_) OleUninitialize();
+    if (ok_) late::oleUninitialize();
   }
   OleSession(const OleSession&) = delete;
   OleSession& operator=(const OleSession&) = delete;

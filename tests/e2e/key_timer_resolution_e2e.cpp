@@ -3,7 +3,9 @@
 // default, unless the timer resolution is raised. The timer is driven here in
 // this process, with the system's timer calls stood in for through its
 // imports: creation of the high-resolution timer refused as old systems
-// refuse it, and timeBeginPeriod/timeEndPeriod counted.
+// refuse it, and timeBeginPeriod/timeEndPeriod counted. The timer looks the
+// latter two up when it first needs them (the multimedia library is not
+// loaded at start), so they are stood in for where the lookup answers.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -23,6 +25,7 @@ UINT lastPeriod = 0;
 decltype(&CreateWaitableTimerExW) realCreate = nullptr;
 decltype(&timeBeginPeriod) realBegin = nullptr;
 decltype(&timeEndPeriod) realEnd = nullptr;
+decltype(&GetProcAddress) realLookUp = nullptr;
 
 HANDLE WINAPI createTimer(LPSECURITY_ATTRIBUTES attributes, LPCWSTR name, DWORD flags, DWORD access) {
   if (offered == Timers::none || (offered == Timers::noHighResolution && (flags & 2) != 0)) {
@@ -43,6 +46,20 @@ MMRESULT WINAPI endPeriod(UINT period) {
   return realEnd(period);
 }
 
+FARPROC WINAPI lookUp(HMODULE module, LPCSTR name) {
+  const FARPROC real = realLookUp(module, name);
+  if (!real || IS_INTRESOURCE(name)) return real;  // by ordinal: not ours
+  if (lstrcmpA(name, "timeBeginPeriod") == 0) {
+    realBegin = reinterpret_cast<decltype(realBegin)>(reinterpret_cast<void*>(real));
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&beginPeriod));
+  }
+  if (lstrcmpA(name, "timeEndPeriod") == 0) {
+    realEnd = reinterpret_cast<decltype(realEnd)>(reinterpret_cast<void*>(real));
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&endPeriod));
+  }
+  return real;
+}
+
 struct Case {
   const char* name;
   Timers offered;
@@ -55,13 +72,11 @@ class KeyTimerResolution : public ::testing::TestWithParam<Case> {
   static void SetUpTestSuite() {
     realCreate = reinterpret_cast<decltype(realCreate)>(
         e2e::replaceImport("kernel32.dll", "CreateWaitableTimerExW", reinterpret_cast<void*>(&createTimer)));
-    realBegin = reinterpret_cast<decltype(realBegin)>(
-        e2e::replaceImport("winmm.dll", "timeBeginPeriod", reinterpret_cast<void*>(&beginPeriod)));
-    realEnd = reinterpret_cast<decltype(realEnd)>(
-        e2e::replaceImport("winmm.dll", "timeEndPeriod", reinterpret_cast<void*>(&endPeriod)));
+    realLookUp = reinterpret_cast<decltype(realLookUp)>(
+        e2e::replaceImport("kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(&lookUp)));
   }
   void SetUp() override {
-    ASSERT_TRUE(realCreate && realBegin && realEnd) << "the timer calls could not be stood in for";
+    ASSERT_TRUE(realCreate && realLookUp) << "the timer calls could not be stood in for";
     offered = GetParam().offered;
     begins = ends = 0;
     lastPeriod = 0;

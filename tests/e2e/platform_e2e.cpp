@@ -4,9 +4,14 @@
 // against, and a crash ends its process instead of hanging the run.
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "harness.h"
@@ -33,6 +38,61 @@ TEST(ShippedBuild, ProgramAndKitAreBuiltForThisMachine) {
   const std::wstring written = p.folder() + L"\\SkinH_EL.dll";
   ASSERT_TRUE(e2e::waitUntil([&] { return GetFileAttributesW(written.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000));
   EXPECT_EQ(e2e::peMachine(written), kThisMachine);
+}
+
+// The names of the libraries a PE file imports by its import directory,
+// read from the file (RVAs turned into file offsets through the section
+// table); empty when the file is not a PE image.
+std::vector<std::string> importedLibraries(const std::wstring& path) {
+  std::vector<std::string> names;
+  const std::optional<std::string> bytes = e2e::fileBytes(path);
+  if (!bytes || bytes->size() < 64) return names;
+  const std::string& f = *bytes;
+  auto read = [&](std::size_t at, auto& value) {
+    if (at > f.size() || f.size() - at < sizeof value) return false;
+    std::memcpy(&value, f.data() + at, sizeof value);
+    return true;
+  };
+  DWORD nt = 0;
+  IMAGE_FILE_HEADER file{};
+  if (!read(60, nt) || !read(nt + 4, file)) return names;
+  const std::size_t optional = nt + 4 + sizeof(IMAGE_FILE_HEADER);
+  WORD magic = 0;
+  read(optional, magic);
+  IMAGE_DATA_DIRECTORY imports{};
+  const std::size_t directories = optional + (magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC ? 112 : 96);
+  if (!read(directories + IMAGE_DIRECTORY_ENTRY_IMPORT * sizeof(IMAGE_DATA_DIRECTORY), imports)) return names;
+  auto offsetOf = [&](DWORD rva) -> std::size_t {
+    for (WORD i = 0; i < file.NumberOfSections; ++i) {
+      IMAGE_SECTION_HEADER section{};
+      if (!read(optional + file.SizeOfOptionalHeader + i * sizeof(IMAGE_SECTION_HEADER), section)) break;
+      if (rva >= section.VirtualAddress && rva < section.VirtualAddress + section.SizeOfRawData)
+        return rva - section.VirtualAddress + section.PointerToRawData;
+    }
+    return f.size();
+  };
+  for (std::size_t at = offsetOf(imports.VirtualAddress);; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+    IMAGE_IMPORT_DESCRIPTOR entry{};
+    if (!read(at, entry) || entry.Name == 0) break;
+    const std::size_t name = offsetOf(entry.Name);
+    if (name >= f.size()) break;
+    std::string library(f.c_str() + name);
+    for (char& c : library) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    names.push_back(library);
+  }
+  return names;
+}
+
+// The libraries the program needs only after its window shows (the shell for
+// the tray icon, OLE for the browser control, the multimedia timer) are
+// looked up when first used: imported, each would be loaded and initialised
+// before the program's first line runs, and start-up would wait for them.
+TEST(ShippedBuild, ImportsNothingTheWindowDoesNotNeedToShow) {
+  const std::vector<std::string> imported = importedLibraries(e2e::programPath());
+  ASSERT_FALSE(imported.empty()) << "the program's import directory could not be read";
+  ASSERT_NE(std::find(imported.begin(), imported.end(), "user32.dll"), imported.end());
+  for (const char* late : {"shell32.dll", "ole32.dll", "oleaut32.dll", "winmm.dll"})
+    EXPECT_EQ(std::find(imported.begin(), imported.end(), late), imported.end()) << late << " is imported";
 }
 
 #if defined(__i386__)

@@ -1,0 +1,99 @@
+// System functions looked up on first use, from the system folder only.
+#include "frame/late_libraries.h"
+
+#include <string>
+
+namespace pelk::win::late {
+
+namespace {
+
+// By full path in the system folder: whatever the search order of the
+// moment, a look-alike of a system library elsewhere is never loaded. The
+// module stays loaded for the life of the process, as an import would.
+HMODULE systemLibrary(const wchar_t* name) {
+  wchar_t folder[MAX_PATH];
+  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  std::wstring path(folder, length);
+  path += L'\\';
+  path += name;
+  return LoadLibraryW(path.c_str());
+}
+
+template <typename Fn>
+Fn lookUp(HMODULE library, const char* name) {
+  return library ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(library, name))) : nullptr;
+}
+
+HMODULE shell32() {
+  static const HMODULE module = systemLibrary(L"shell32.dll");
+  return module;
+}
+HMODULE ole32() {
+  static const HMODULE module = systemLibrary(L"ole32.dll");
+  return module;
+}
+HMODULE oleaut32() {
+  static const HMODULE module = systemLibrary(L"oleaut32.dll");
+  return module;
+}
+HMODULE winmm() {
+  static const HMODULE module = systemLibrary(L"winmm.dll");
+  return module;
+}
+
+}  // namespace
+
+BOOL shellNotifyIcon(DWORD message, NOTIFYICONDATAW* data) {
+  using Fn = BOOL(WINAPI*)(DWORD, NOTIFYICONDATAW*);
+  static const Fn fn = lookUp<Fn>(shell32(), "Shell_NotifyIconW");
+  return fn ? fn(message, data) : FALSE;
+}
+
+HRESULT oleInitialize() {
+  using Fn = HRESULT(WINAPI*)(void*);
+  static const Fn fn = lookUp<Fn>(ole32(), "OleInitialize");
+  return fn ? fn(nullptr) : E_NOTIMPL;
+}
+
+void oleUninitialize() {
+  using Fn = void(WINAPI*)();
+  static const Fn fn = lookUp<Fn>(ole32(), "OleUninitialize");
+  if (fn) fn();
+}
+
+HRESULT coCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object) {
+  using Fn = HRESULT(WINAPI*)(REFCLSID, IUnknown*, DWORD, REFIID, void**);
+  static const Fn fn = lookUp<Fn>(ole32(), "CoCreateInstance");
+  if (fn) return fn(clsid, outer, context, iid, object);
+  if (object) *object = nullptr;
+  return E_NOTIMPL;
+}
+
+BSTR sysAllocStringLen(const OLECHAR* text, UINT length) {
+  using Fn = BSTR(WINAPI*)(const OLECHAR*, UINT);
+  static const Fn fn = lookUp<Fn>(oleaut32(), "SysAllocStringLen");
+  return fn ? fn(text, length) : nullptr;
+}
+
+HRESULT variantClear(VARIANTARG* value) {
+  using Fn = HRESULT(WINAPI*)(VARIANTARG*);
+  static const Fn fn = lookUp<Fn>(oleaut32(), "VariantClear");
+  return fn ? fn(value) : E_NOTIMPL;
+}
+
+// Looked up on each call (they come only at a start or stop of the key
+// timer), so a stand-in put where the lookup answers is always seen.
+bool timeBeginPeriod(UINT milliseconds) {
+  using Fn = UINT(WINAPI*)(UINT);
+  const Fn fn = lookUp<Fn>(winmm(), "timeBeginPeriod");
+  return fn && fn(milliseconds) == 0;  // TIMERR_NOERROR
+}
+
+void timeEndPeriod(UINT milliseconds) {
+  using Fn = UINT(WINAPI*)(UINT);
+  const Fn fn = lookUp<Fn>(winmm(), "timeEndPeriod");
+  if (fn) fn(milliseconds);
+}
+
+}  // namespace pelk::win::late
