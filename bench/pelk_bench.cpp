@@ -153,6 +153,23 @@ struct TimerFigures {
   double meanPeriod = 0, p99Lateness = 0, drift = 0;
 };
 
+// Each figure the median of its own over several runs.
+TimerFigures medianFigures(const std::vector<TimerFigures>& runs) {
+  TimerFigures m;
+  std::vector<double> ticks, mean, p99, drift;
+  for (const TimerFigures& r : runs) {
+    ticks.push_back(static_cast<double>(r.ticks));
+    mean.push_back(r.meanPeriod);
+    p99.push_back(r.p99Lateness);
+    drift.push_back(r.drift);
+  }
+  m.ticks = static_cast<std::size_t>(median(ticks));
+  m.meanPeriod = median(mean);
+  m.p99Lateness = median(p99);
+  m.drift = median(drift);
+  return m;
+}
+
 // `times`: the pass at the start, then one per tick.
 TimerFigures timerFigures(const std::vector<double>& times, int interval) {
   TimerFigures f;
@@ -316,6 +333,8 @@ std::vector<double> setTimerTicks(Recorder& recorder, int interval) {
   return keyTimesOf(recorder);
 }
 
+constexpr int kLimitRounds = 5;
+
 void timerSection(const Program& program, Recorder& recorder) {
   setTextAndWait(program.unit(ids::kKeyBox), L"A", 10000);
   setTextAndWait(program.unit(ids::kTargetBox), recorder.reference(), 10000);
@@ -325,11 +344,18 @@ void timerSection(const Program& program, Recorder& recorder) {
   };
   std::vector<Row> rows;
   // Each interval: the key timer, then right after it the bare poster and
-  // SetTimer, so that the three share the machine's mood of the moment.
+  // SetTimer, so that the three share the machine's mood of the moment. The
+  // short intervals, where a busy moment of the machine weighs most, take
+  // turns between the key timer and the bare poster several times over.
   for (const int interval : {1, 10, 16, 50, 100, 800, 1000}) {
     Row row{interval, {}, {}, {}};
-    row.key = timerFigures(programTicks(program, recorder, interval), interval);
-    if (interval <= 16) row.bare = timerFigures(bareTimerTicks(recorder, interval, ticksFor(interval)), interval);
+    std::vector<TimerFigures> key, bare;
+    for (int round = 0; round < (interval <= 16 ? kLimitRounds : 1); ++round) {
+      key.push_back(timerFigures(programTicks(program, recorder, interval), interval));
+      if (interval <= 16) bare.push_back(timerFigures(bareTimerTicks(recorder, interval, ticksFor(interval)), interval));
+    }
+    row.key = medianFigures(key);
+    if (!bare.empty()) row.bare = medianFigures(bare);
     row.set = timerFigures(setTimerTicks(recorder, interval), interval);
     rows.push_back(row);
     std::fprintf(stderr, "bench: timer %d ms done\n", interval);
@@ -342,9 +368,10 @@ void timerSection(const Program& program, Recorder& recorder) {
       "The bare poster (bench/pelk_bench.cpp, `timerPosterMain`) is the key timer's technique and nothing else, in a "
       "process of its own: a high-resolution waitable timer, periodic on a grid of absolute deadlines, a missed "
       "deadline skipped by the same schedule code, one WM_KEYDOWN per tick to the same recorder; no message loop, no "
-      "boxes to read. Measured right after the key timer at each interval. Lateness of tick k: its receive time "
-      "minus (time of the first key + k x interval), so every skipped deadline adds one interval to all later "
-      "ticks. Ratios: key timer / bare poster.\n\n");
+      "boxes to read. The two take turns, %d runs each at each interval; every figure is the median of its runs. "
+      "Lateness of tick k: its receive time minus (time of the first key + k x interval), so every skipped deadline "
+      "adds one interval to all later ticks. Ratios: key timer / bare poster.\n\n",
+      kLimitRounds);
   std::printf("| interval, ms | ticks | key timer: mean period, ms | bare poster: mean period, ms | ratio mean period "
               "| key timer: p99 lateness, ms | bare poster: p99 lateness, ms | ratio p99 lateness |\n");
   std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
@@ -361,7 +388,8 @@ void timerSection(const Program& program, Recorder& recorder) {
       "Receive times at the recorder of the pass at Start and of each tick after it. Lateness of tick k: its time "
       "minus (time of the start pass + k x interval); drift: lateness of the last tick minus that of the first. "
       "SetTimer: a timer of the bench process itself, on a window of its own thread, posting the same key. Ratios: "
-      "mean period / interval, and the key timer's p99 lateness against SetTimer's. A tick that comes later than "
+      "mean period / interval, and the key timer's p99 lateness against SetTimer's (at 1, 10 and 16 ms the key timer's "
+      "figures are the medians above). A tick that comes later than "
       "the next deadline stands for every deadline it passed (no catch-up burst), so each such hold-up adds one "
       "interval to the lateness of every later tick and to the drift; SetTimer cannot go below 10 ms, so at 1 ms "
       "it falls ever further behind.\n\n");

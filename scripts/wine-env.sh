@@ -98,12 +98,18 @@ pelk_ensure_display() {
   local n i
   for n in $(seq 97 160); do
     if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
-    setsid Xvfb ":$n" -screen 0 1920x1440x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    # -noreset: the screen keeps its root properties when the last client goes.
+    setsid Xvfb ":$n" -screen 0 1920x1440x24 -nolisten tcp -noreset >/dev/null 2>&1 </dev/null &
     PELK_XVFB_PID=$!
     export DISPLAY=":$n"
     for i in $(seq 1 50); do
       if ! kill -0 "$PELK_XVFB_PID" 2>/dev/null; then break; fi  # lost the race for :$n
       if xdpyinfo >/dev/null 2>&1; then
+        # A desktop session loads its resource database at log-in; without
+        # one, Xlib reads ~/.Xdefaults again on every lookup, and the cursor
+        # library looks up on every pixmap Wine makes: thousands of file
+        # opens per window shown, which no Windows system has.
+        xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xcursor.theme: default" 2>/dev/null || true
         mkdir -p "$PELK_BUILD"
         echo "$DISPLAY" > "$memo"
         return 0
