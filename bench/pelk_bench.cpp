@@ -484,9 +484,9 @@ void startupSection() {
   std::printf("### Start-up against a minimal window program\n\n");
   std::printf(
       "From CreateProcess to the main window visible and the process waiting for input (WaitForInputIdle): the "
-      "program has applied its skin, set up the key timer, added its tray icon and painted every unit by then. "
-      "It makes the browser control in its pane right after (OLE, the control's libraries, the first request): "
-      "the last column is the time until that control's window is there. First start: a fresh folder, so the "
+      "program has applied its skin, set up the key timer and painted every unit by then. "
+      "It adds its tray icon and makes the browser control in its pane right after (the shell's answer, OLE, the "
+      "control's libraries, the first request): the last column is the time until that control's window is there. First start: a fresh folder, so the "
       "program also expands and writes the skin kit's library. Later start: the same folder again. Baseline: "
       "bench/minimal_window.cpp (register a class, create and show one window, message loop). Median of 7.\n\n");
   constexpr int kRuns = 7;
