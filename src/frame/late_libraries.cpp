@@ -44,27 +44,32 @@ HMODULE winmm() {
 
 }  // namespace
 
+// Each function is looked up on every call: they are all rare (a tray icon
+// change, the browser control's start, a navigation, a key timer start or
+// stop), a lookup is cheap next to any of them, and a stand-in put where the
+// lookup answers is always seen.
+
 BOOL shellNotifyIcon(DWORD message, NOTIFYICONDATAW* data) {
   using Fn = BOOL(WINAPI*)(DWORD, NOTIFYICONDATAW*);
-  static const Fn fn = lookUp<Fn>(shell32(), "Shell_NotifyIconW");
+  const Fn fn = lookUp<Fn>(shell32(), "Shell_NotifyIconW");
   return fn ? fn(message, data) : FALSE;
 }
 
 HRESULT oleInitialize() {
   using Fn = HRESULT(WINAPI*)(void*);
-  static const Fn fn = lookUp<Fn>(ole32(), "OleInitialize");
+  const Fn fn = lookUp<Fn>(ole32(), "OleInitialize");
   return fn ? fn(nullptr) : E_NOTIMPL;
 }
 
 void oleUninitialize() {
   using Fn = void(WINAPI*)();
-  static const Fn fn = lookUp<Fn>(ole32(), "OleUninitialize");
+  const Fn fn = lookUp<Fn>(ole32(), "OleUninitialize");
   if (fn) fn();
 }
 
 HRESULT coCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object) {
   using Fn = HRESULT(WINAPI*)(REFCLSID, IUnknown*, DWORD, REFIID, void**);
-  static const Fn fn = lookUp<Fn>(ole32(), "CoCreateInstance");
+  const Fn fn = lookUp<Fn>(ole32(), "CoCreateInstance");
   if (fn) return fn(clsid, outer, context, iid, object);
   if (object) *object = nullptr;
   return E_NOTIMPL;
@@ -72,18 +77,16 @@ HRESULT coCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
 
 BSTR sysAllocStringLen(const OLECHAR* text, UINT length) {
   using Fn = BSTR(WINAPI*)(const OLECHAR*, UINT);
-  static const Fn fn = lookUp<Fn>(oleaut32(), "SysAllocStringLen");
+  const Fn fn = lookUp<Fn>(oleaut32(), "SysAllocStringLen");
   return fn ? fn(text, length) : nullptr;
 }
 
 HRESULT variantClear(VARIANTARG* value) {
   using Fn = HRESULT(WINAPI*)(VARIANTARG*);
-  static const Fn fn = lookUp<Fn>(oleaut32(), "VariantClear");
+  const Fn fn = lookUp<Fn>(oleaut32(), "VariantClear");
   return fn ? fn(value) : E_NOTIMPL;
 }
 
-// Looked up on each call (they come only at a start or stop of the key
-// timer), so a stand-in put where the lookup answers is always seen.
 bool timeBeginPeriod(UINT milliseconds) {
   using Fn = UINT(WINAPI*)(UINT);
   const Fn fn = lookUp<Fn>(winmm(), "timeBeginPeriod");

@@ -36,6 +36,15 @@ class Keys : public ::testing::Test {
     }
   }
 
+  // The innermost window of the browser control in `pane`, which the program
+  // makes right after its first paint; null when none comes.
+  static HWND innermostPage(HWND pane) {
+    HWND page = nullptr;
+    waitUntil([&] { return (page = FindWindowExW(pane, nullptr, nullptr, nullptr)) != nullptr; }, 10000);
+    for (HWND inner; page && (inner = FindWindowExW(page, nullptr, nullptr, nullptr)) != nullptr;) page = inner;
+    return page;
+  }
+
   void setSpeed(const std::wstring& digits) {
     click(program.unit(ids::kModifyTime));
     click(speedBox);
@@ -204,9 +213,8 @@ TEST_F(Keys, ClosingWhileRunningExitsWithZeroAndNoQuestion) {
 TEST_F(Keys, TabAndArrowKeysPostedIntoTheBrowserPaneReachThePage) {
   HWND pane = program.unit(ids::kBrowserPane);
   ASSERT_TRUE(pane);
-  HWND page = FindWindowExW(pane, nullptr, nullptr, nullptr);
+  HWND page = innermostPage(pane);
   ASSERT_TRUE(page) << "no browser control in the pane";
-  for (HWND inner; (inner = FindWindowExW(page, nullptr, nullptr, nullptr)) != nullptr;) page = inner;
   const auto handle = static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(page));
   setText(targetBox, std::to_wstring(handle) + L"|");
   // Key codes 40 (down), 9 (Tab) and 39 (right), as the key box's bytes.
@@ -228,9 +236,8 @@ TEST_F(Keys, TabAndArrowKeysPostedIntoTheBrowserPaneReachThePage) {
 TEST_F(Keys, KeysTypedIntoTheBrowserPaneStayWithThePage) {
   HWND pane = program.unit(ids::kBrowserPane);
   ASSERT_TRUE(pane);
-  HWND page = FindWindowExW(pane, nullptr, nullptr, nullptr);
+  HWND page = innermostPage(pane);
   ASSERT_TRUE(page) << "no browser control in the pane";
-  for (HWND inner; (inner = FindWindowExW(page, nullptr, nullptr, nullptr)) != nullptr;) page = inner;
   const DWORD thread = GetWindowThreadProcessId(program.main(), nullptr);
   // The focus into the page, as a click on a shown page would put it.
   click(program.main());

@@ -1,6 +1,8 @@
 // The test probe library (see probe.h): loaded into the program by the tests'
 // WH_GETMESSAGE hook; it watches the thread's queue and stands in for two of
-// the program's imports. In any other process it does nothing.
+// the program's system calls: PostMessageA through its import, and
+// Shell_NotifyIconW (which the program looks up when it needs it) where the
+// lookup answers. In any other process it does nothing.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -17,6 +19,7 @@ HANDLE mapping = nullptr;
 bool inProgram = false;
 decltype(&PostMessageA) realPostMessageA = nullptr;
 decltype(&Shell_NotifyIconW) realShellNotifyIconW = nullptr;
+decltype(&GetProcAddress) realGetProcAddress = nullptr;
 
 BOOL WINAPI probePostMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_KEYDOWN && state) {
@@ -42,6 +45,13 @@ BOOL WINAPI probeShellNotifyIconW(DWORD verb, PNOTIFYICONDATAW data) {
   return realShellNotifyIconW(verb, data);
 }
 
+FARPROC WINAPI probeGetProcAddress(HMODULE module, LPCSTR name) {
+  const FARPROC real = realGetProcAddress(module, name);
+  if (!real || IS_INTRESOURCE(name) || lstrcmpA(name, "Shell_NotifyIconW") != 0) return real;
+  realShellNotifyIconW = reinterpret_cast<decltype(&Shell_NotifyIconW)>(reinterpret_cast<void*>(real));
+  return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&probeShellNotifyIconW));
+}
+
 void settleIn() {
   // Runs on the program's GUI thread, the only one that posts or notifies.
   // The program's imports will point into this library: it must stay loaded
@@ -51,9 +61,9 @@ void settleIn() {
                      reinterpret_cast<LPCWSTR>(&settleIn), &self);
   realPostMessageA = reinterpret_cast<decltype(&PostMessageA)>(
       e2e::replaceImport("user32.dll", "PostMessageA", reinterpret_cast<void*>(&probePostMessageA)));
-  realShellNotifyIconW = reinterpret_cast<decltype(&Shell_NotifyIconW)>(
-      e2e::replaceImport("shell32.dll", "Shell_NotifyIconW", reinterpret_cast<void*>(&probeShellNotifyIconW)));
-  InterlockedExchange(&state->ready, realPostMessageA && realShellNotifyIconW ? 1 : -1);
+  realGetProcAddress = reinterpret_cast<decltype(&GetProcAddress)>(
+      e2e::replaceImport("kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(&probeGetProcAddress)));
+  InterlockedExchange(&state->ready, realPostMessageA && realGetProcAddress ? 1 : -1);
 }
 
 }  // namespace
