@@ -90,9 +90,15 @@ pelk_route_note() {
 # taken, and the Xvfb started here must be the one that answers.
 pelk_ensure_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
-  local memo="$PELK_BUILD/.xvfb-display-$PELK_WINE_ARCH"
-  if [ -f "$memo" ] && DISPLAY=$(cat "$memo") xdpyinfo >/dev/null 2>&1; then
-    export DISPLAY=$(cat "$memo")
+  # The memo names the display and the Xvfb that serves it: a display of
+  # that number started later by another tree or session is not ours, and
+  # two Wine prefixes on one screen take the focus from each other.
+  local memo="$PELK_BUILD/.xvfb-display-$PELK_WINE_ARCH" memo_display="" memo_pid=""
+  [ -f "$memo" ] && read -r memo_display memo_pid < "$memo"
+  if [ -n "$memo_display" ] && [ -n "$memo_pid" ] &&
+     tr '\0' ' ' < "/proc/$memo_pid/cmdline" 2>/dev/null | grep -q "^Xvfb $memo_display " &&
+     DISPLAY=$memo_display xdpyinfo >/dev/null 2>&1; then
+    export DISPLAY=$memo_display
     return 0
   fi
   local n i
@@ -111,7 +117,7 @@ pelk_ensure_display() {
         # opens per window shown, which no Windows system has.
         xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xcursor.theme: default" 2>/dev/null || true
         mkdir -p "$PELK_BUILD"
-        echo "$DISPLAY" > "$memo"
+        echo "$DISPLAY $PELK_XVFB_PID" > "$memo"
         return 0
       fi
       sleep 0.1
