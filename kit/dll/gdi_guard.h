@@ -14,6 +14,9 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <type_traits>
+
 namespace pelk::skin {
 
 #if defined(PELK_GDI_CHECKS)
@@ -57,19 +60,9 @@ class SelectGuard {
 };
 
 // A pen, brush or font made for one paint.
-class GdiObject {
- public:
-  explicit GdiObject(HGDIOBJ object) : object_(object) {}
-  ~GdiObject() {
-    if (object_) checkedDelete(object_);
-  }
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-  HGDIOBJ get() const { return object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-
- private:
-  HGDIOBJ object_;
+struct CheckedDelete {
+  void operator()(HGDIOBJ object) const { checkedDelete(object); }
 };
+using GdiObject = std::unique_ptr<std::remove_pointer_t<HGDIOBJ>, CheckedDelete>;
 
 }  // namespace pelk::skin

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "frame/tick_schedule.h"
+#include "keys/tick_schedule.h"
 
 namespace pelk {
 
