@@ -29,14 +29,24 @@ void noteGdiFault(const char* what);
 // sure no DC being painted still has it selected.
 void checkedDelete(HGDIOBJ object);
 
+// A scope's owner of a DC's state is neither copied nor moved: each undoes
+// its change exactly once.
+class NoCopy {
+ protected:
+  NoCopy() = default;
+  ~NoCopy() = default;
+
+ public:
+  NoCopy(const NoCopy&) = delete;
+  NoCopy& operator=(const NoCopy&) = delete;
+};
+
 // Marks `dc` as being painted for this scope (checked builds), and saves and
 // restores the DC's state, so a painter never leaves a program's DC changed.
-class PaintDc {
+class PaintDc : NoCopy {
  public:
   explicit PaintDc(HDC dc);
   ~PaintDc();
-  PaintDc(const PaintDc&) = delete;
-  PaintDc& operator=(const PaintDc&) = delete;
 
  private:
   HDC dc_;
@@ -46,12 +56,10 @@ class PaintDc {
 // Selects `object` into `dc` for this scope and selects the previous object
 // back when the scope ends. Declare it after the owner of `object`, so the
 // guard goes first.
-class SelectGuard {
+class SelectGuard : NoCopy {
  public:
   SelectGuard(HDC dc, HGDIOBJ object);
   ~SelectGuard();
-  SelectGuard(const SelectGuard&) = delete;
-  SelectGuard& operator=(const SelectGuard&) = delete;
 
  private:
   HDC dc_;

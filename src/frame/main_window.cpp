@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "frame/test_hooks.h"
 #include "frame/resource_ids.h"
 #include "layout/menu.h"
 #include "layout/unit_ids.h"
@@ -201,6 +200,8 @@ void MainWindow::createUnit(const layout::Unit& unit) {
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(unit.id)), instance_,
                            unit.kind == Kind::browser ? this : nullptr);
   if (!w) return;
+  // Never full: the layout table holds exactly kUnitCount units, which is
+  // checked when the table is compiled.
   if (unitCount_ < idWindows_.size()) {
     idWindows_[unitCount_] = w;
     idOf_[unitCount_] = unit.id;
