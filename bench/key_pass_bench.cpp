@@ -27,10 +27,9 @@ class CountingPort final : public RuntimePort {
 
   void setEditText(Role, std::string_view) override {}
   void setDisabled(Role, bool) override {}
-  void setBorderStyle(Role, int) override {}
+  void setBorderStyle(Role, BorderStyle) override {}
   void setTimerInterval(Role, std::int32_t) override {}
-  std::string windowIcon() override { return {}; }
-  void setPlacementState(int) override {}
+  void setPlacement(Placement) override {}
   void setBrowserAddress(std::string_view) override {}
   WindowRef windowFromPoint(int, int) override { return 0; }
   Text windowTitle(WindowRef) override { return {}; }
@@ -38,8 +37,8 @@ class CountingPort final : public RuntimePort {
   int mouseY() override { return 0; }
   bool programFileExists(std::string_view) override { return false; }
   void writeProgramFile(std::string_view, std::string_view) override {}
-  void setProgramFileAttributes(std::string_view, std::uint32_t) override {}
-  void setTrayIcon(std::string_view, std::string_view) override {}
+  void setProgramFileAttribute(std::string_view, FileAttribute) override {}
+  void installTrayIcon(std::string_view) override {}
   void popUpMenu() override {}
   void showNoticeOnce(std::string_view, std::string_view) override {}
   void endProgram(int) override {}

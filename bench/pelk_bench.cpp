@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/tick_schedule.h"
-#include "frame/unit_ids.h"
+#include "keys/tick_schedule.h"
+#include "layout/unit_ids.h"
 #include "harness.h"
 
 namespace {

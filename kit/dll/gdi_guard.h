@@ -14,6 +14,9 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <type_traits>
+
 namespace pelk::skin {
 
 #if defined(PELK_GDI_CHECKS)
@@ -26,14 +29,24 @@ void noteGdiFault(const char* what);
 // sure no DC being painted still has it selected.
 void checkedDelete(HGDIOBJ object);
 
+// A scope's owner of a DC's state is neither copied nor moved: each undoes
+// its change exactly once.
+class NoCopy {
+ protected:
+  NoCopy() = default;
+  ~NoCopy() = default;
+
+ public:
+  NoCopy(const NoCopy&) = delete;
+  NoCopy& operator=(const NoCopy&) = delete;
+};
+
 // Marks `dc` as being painted for this scope (checked builds), and saves and
 // restores the DC's state, so a painter never leaves a program's DC changed.
-class PaintDc {
+class PaintDc : NoCopy {
  public:
   explicit PaintDc(HDC dc);
   ~PaintDc();
-  PaintDc(const PaintDc&) = delete;
-  PaintDc& operator=(const PaintDc&) = delete;
 
  private:
   HDC dc_;
@@ -43,12 +56,10 @@ class PaintDc {
 // Selects `object` into `dc` for this scope and selects the previous object
 // back when the scope ends. Declare it after the owner of `object`, so the
 // guard goes first.
-class SelectGuard {
+class SelectGuard : NoCopy {
  public:
   SelectGuard(HDC dc, HGDIOBJ object);
   ~SelectGuard();
-  SelectGuard(const SelectGuard&) = delete;
-  SelectGuard& operator=(const SelectGuard&) = delete;
 
  private:
   HDC dc_;
@@ -57,19 +68,9 @@ class SelectGuard {
 };
 
 // A pen, brush or font made for one paint.
-class GdiObject {
- public:
-  explicit GdiObject(HGDIOBJ object) : object_(object) {}
-  ~GdiObject() {
-    if (object_) checkedDelete(object_);
-  }
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-  HGDIOBJ get() const { return object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-
- private:
-  HGDIOBJ object_;
+struct CheckedDelete {
+  void operator()(HGDIOBJ object) const { checkedDelete(object); }
 };
+using GdiObject = std::unique_ptr<std::remove_pointer_t<HGDIOBJ>, CheckedDelete>;
 
 }  // namespace pelk::skin

@@ -86,17 +86,26 @@ RECT clientRect(HWND hwnd) {
 
 int scaled(HDC dc, int px) { return MulDiv(px, GetDeviceCaps(dc, LOGPIXELSY), 96); }
 
+// What every button painter reads of its button first.
+struct ButtonBasics {
+  LONG_PTR style;
+  bool disabled;
+  bool focused;
+};
+
+ButtonBasics buttonBasics(HWND hwnd) {
+  return {GetWindowLongPtrW(hwnd, GWL_STYLE), !IsWindowEnabled(hwnd), GetFocus() == hwnd};
+}
+
 }  // namespace
 
 void paintPushButton(HWND hwnd, HDC dc, Palette& pal, bool hot) {
   PaintDc scope(dc);
   const kit::Theme& t = pal.theme();
-  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+  const auto [style, disabled, focused] = buttonBasics(hwnd);
   const auto state = SendMessageW(hwnd, BM_GETSTATE, 0, 0);
-  const bool disabled = !IsWindowEnabled(hwnd);
   const bool pressed = (state & BST_PUSHED) != 0 ||
                        ((style & BS_PUSHLIKE) && SendMessageW(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED);
-  const bool focused = GetFocus() == hwnd;
   const bool isDefault = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
   const kit::ButtonLook& look = disabled ? t.button.disabled
                                 : pressed ? t.button.pressed
@@ -135,10 +144,8 @@ void paintPushButton(HWND hwnd, HDC dc, Palette& pal, bool hot) {
 void paintCheckOrRadio(HWND hwnd, HDC dc, Palette& pal, bool radio) {
   PaintDc scope(dc);
   const kit::Theme& t = pal.theme();
-  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+  const auto [style, disabled, focused] = buttonBasics(hwnd);
   const auto check = SendMessageW(hwnd, BM_GETCHECK, 0, 0);
-  const bool disabled = !IsWindowEnabled(hwnd);
-  const bool focused = GetFocus() == hwnd;
 
   const RECT rc = clientRect(hwnd);
   fill(dc, rc, pal, t.radio.background);

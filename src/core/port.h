@@ -38,20 +38,19 @@ enum class Role : int {
   count,
 };
 
-// Edit box border styles as the layout stores them.
-inline constexpr int kBorderSunken = 1;
-inline constexpr int kBorderShallowSunken = 3;
+// An edit box's border, as the layout stores it.
+enum class BorderStyle : int { none = 0, sunken = 1, raised = 2, shallowSunken = 3 };
 
-// Placement state that shows a window at its normal size.
-inline constexpr int kPlacementNormal = 1;
+// How the main window is asked to stand.
+enum class Placement : int { normal };
 
 // What became of one posted key-down. The system keeps at most 10,000
 // posted messages per queue, and refuses posts to a process that runs at a
 // higher integrity level; a window that is gone refuses them too.
 enum class PostOutcome : int { posted, queueFull, refused, failed };
 
-// The only file attribute the program ever sets.
-inline constexpr std::uint32_t kFileAttributeHidden = 2;
+// The file attributes the program sets.
+enum class FileAttribute : int { hidden };
 
 class RuntimePort {
  public:
@@ -61,10 +60,9 @@ class RuntimePort {
   virtual Text editText(Role box) = 0;
   virtual void setEditText(Role box, std::string_view text) = 0;
   virtual void setDisabled(Role box, bool disabled) = 0;
-  virtual void setBorderStyle(Role box, int style) = 0;
+  virtual void setBorderStyle(Role box, BorderStyle style) = 0;
   virtual void setTimerInterval(Role timer, std::int32_t milliseconds) = 0;
-  virtual std::string windowIcon() = 0;  // icon file bytes, empty if none
-  virtual void setPlacementState(int state) = 0;
+  virtual void setPlacement(Placement placement) = 0;
   virtual void setBrowserAddress(std::string_view address) = 0;
 
   // Other windows.
@@ -83,10 +81,12 @@ class RuntimePort {
   // Creates or replaces the file with exactly these bytes; a reader never
   // sees a partial file under the name.
   virtual void writeProgramFile(std::string_view name, std::string_view bytes) = 0;
-  virtual void setProgramFileAttributes(std::string_view name, std::uint32_t attributes) = 0;
+  virtual void setProgramFileAttribute(std::string_view name, FileAttribute attribute) = 0;
 
   // Shell and process.
-  virtual void setTrayIcon(std::string_view iconBytes, std::string_view tooltip) = 0;
+  // Shows the program's own icon in the notification area with this tooltip,
+  // and keeps it there (also across a restart of the shell).
+  virtual void installTrayIcon(std::string_view tooltip) = 0;
   virtual void popUpMenu() = 0;
   // A short notice at the notification-area icon: no box to close, nothing
   // in the window moves. Only the first of a run is shown; later ones are
@@ -97,7 +97,8 @@ class RuntimePort {
   // The skin kit. `skin` may be null; `options` is a writable NUL-terminated
   // text that the kit may overwrite.
   virtual std::int32_t attachSkin(const void* skin, std::uint32_t length, char* options) = 0;
-  // The carried skin files (1 to 33); empty when the build carries none.
+  // The carried skin files (1 to kSkinCount, core/carried.h); empty when the
+  // build carries none.
   virtual std::string_view skinEntry(int number) = 0;
   // The kit library's bytes, exactly as built; empty when the build carries
   // none or its copy cannot be read. A buffer of the caller's own: the

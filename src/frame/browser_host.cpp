@@ -6,8 +6,8 @@
 #include <exdisp.h>
 #include <ole2.h>
 #include <oleauto.h>
+#include <wrl/client.h>
 
-#include "frame/com_ptr.h"
 #include "frame/late_libraries.h"
 
 namespace pelk {
@@ -123,11 +123,11 @@ class Site final : public IOleClientSite, public IOleInPlaceSite, public IOleInP
 
 struct BrowserHost::Parts {
   HWND pane = nullptr;  // borrowed
-  win::ComPtr<IOleClientSite> site;
-  win::ComPtr<IOleObject> object;
-  win::ComPtr<IOleInPlaceObject> inPlace;
-  win::ComPtr<IWebBrowser2> browser;
-  win::ComPtr<IOleInPlaceActiveObject> active;
+  Microsoft::WRL::ComPtr<IOleClientSite> site;
+  Microsoft::WRL::ComPtr<IOleObject> object;
+  Microsoft::WRL::ComPtr<IOleInPlaceObject> inPlace;
+  Microsoft::WRL::ComPtr<IWebBrowser2> browser;
+  Microsoft::WRL::ComPtr<IOleInPlaceActiveObject> active;
 
   ~Parts() {
     // Taken down in the order it was put up: the control leaves its window
@@ -137,30 +137,31 @@ struct BrowserHost::Parts {
       object->Close(OLECLOSE_NOSAVE);
       object->SetClientSite(nullptr);
     }
-    active.reset();
-    browser.reset();
-    inPlace.reset();
-    object.reset();
-    site.reset();
+    active.Reset();
+    browser.Reset();
+    inPlace.Reset();
+    object.Reset();
+    site.Reset();
   }
 };
 
 std::unique_ptr<BrowserHost> BrowserHost::create(HWND pane) {
   auto parts = std::make_unique<Parts>();
   parts->pane = pane;
-  if (FAILED(win::late::coCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                              parts->object.putVoid())) ||
+  if (FAILED(win::late::coCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER,
+                                         IID_PPV_ARGS(parts->object.ReleaseAndGetAddressOf()))) ||
       !parts->object)
     return nullptr;
-  parts->site = win::ComPtr<IOleClientSite>::adopt(new Site(pane));
-  if (FAILED(parts->object->SetClientSite(parts->site.get()))) return nullptr;
+  parts->site.Attach(new Site(pane));  // takes over the new object's first reference
+  if (FAILED(parts->object->SetClientSite(parts->site.Get()))) return nullptr;
   RECT client{};
   GetClientRect(pane, &client);
-  if (FAILED(parts->object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, parts->site.get(), 0, pane, &client)))
+  if (FAILED(parts->object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, parts->site.Get(), 0, pane, &client)))
     return nullptr;
-  parts->inPlace = parts->object.as<IOleInPlaceObject>(IID_IOleInPlaceObject);
-  parts->browser = parts->object.as<IWebBrowser2>(IID_IWebBrowser2);
-  parts->active = parts->object.as<IOleInPlaceActiveObject>(IID_IOleInPlaceActiveObject);
+  // Each stays empty when the control lacks that interface.
+  parts->object.As(&parts->inPlace);
+  parts->object.As(&parts->browser);
+  parts->object.As(&parts->active);
   if (!parts->browser) return nullptr;
   // Script errors and the like must not raise dialogs over the program: a
   // page that fails is shown as failed, nothing more.

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "frame/late_libraries.h"
-#include "frame/tick_schedule.h"
+#include "keys/tick_schedule.h"
 
 namespace pelk {
 

@@ -82,5 +82,7 @@ class OleSession {
 inline constexpr UINT kCodePage = 936;
 std::wstring toWide(std::string_view bytes);
 std::string toCodePage(std::wstring_view text);
+// A window's whole text; empty when it has none.
+std::wstring windowText(HWND w);
 
 }  // namespace pelk::win

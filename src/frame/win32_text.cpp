@@ -1,4 +1,5 @@
-// Conversions between the UI's UTF-16 and the handlers' code page 936.
+// Conversions between the UI's UTF-16 and the handlers' code page 936, and
+// the window texts they are read from.
 #include "frame/win32_handles.h"
 
 #include <climits>
@@ -19,6 +20,15 @@ std::string toCodePage(std::wstring_view text) {
   std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
   if (n > 0) WideCharToMultiByte(kCodePage, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
   return out;
+}
+
+std::wstring windowText(HWND w) {
+  const int n = GetWindowTextLengthW(w);
+  if (n <= 0) return {};
+  std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+  const int got = GetWindowTextW(w, text.data(), n + 1);
+  text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+  return text;
 }
 
 }  // namespace pelk::win

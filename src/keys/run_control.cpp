@@ -16,8 +16,8 @@ void onStartClicked(RuntimePort& rt) {
   runKeyPass(rt);
 }
 
-void onStartPressed(RuntimePort& rt) { rt.setBorderStyle(Role::keyBox, kBorderSunken); }
-void onStartReleased(RuntimePort& rt) { rt.setBorderStyle(Role::keyBox, kBorderShallowSunken); }
+void onStartPressed(RuntimePort& rt) { rt.setBorderStyle(Role::keyBox, BorderStyle::sunken); }
+void onStartReleased(RuntimePort& rt) { rt.setBorderStyle(Role::keyBox, BorderStyle::shallowSunken); }
 void onStopClicked(RuntimePort& rt) { rt.setTimerInterval(Role::keyTimer, 0); }
 
 void onConfirmTimeClicked(RuntimePort& rt) {

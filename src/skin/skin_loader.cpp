@@ -12,7 +12,7 @@ void ensureSkinKit(RuntimePort& rt) {
   const std::string library = rt.kitLibrary();
   if (library.empty()) return;  // a build that carries no kit writes no empty file
   rt.writeProgramFile(kKitFileName, library);
-  rt.setProgramFileAttributes(kKitFileName, kFileAttributeHidden);
+  rt.setProgramFileAttribute(kKitFileName, FileAttribute::hidden);
 }
 
 void applySkin(RuntimePort& rt, int skinNumber) {

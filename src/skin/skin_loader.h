@@ -2,12 +2,11 @@
 // then hand the kit one of the carried skins.
 #pragma once
 
+#include "core/carried.h"
 #include "core/port.h"
 
 namespace pelk {
 
-inline constexpr char kKitFileName[] = "SkinH_EL.dll";
-inline constexpr int kSkinCount = 33;
 inline constexpr int kStartupSkin = 11;
 
 void ensureSkinKit(RuntimePort& rt);

@@ -21,7 +21,7 @@ class FakeRuntime : public RuntimePort {
  public:
   std::map<Role, Text> texts;
   std::map<Role, bool> disabled;
-  std::map<Role, int> borders;
+  std::map<Role, BorderStyle> borders;
   std::map<Role, std::int32_t> intervals;
   std::vector<PostedKey> posted;
   std::vector<std::string> log;  // every call, in order
@@ -33,11 +33,10 @@ class FakeRuntime : public RuntimePort {
   int x = 0, y = 0;
   Text directory = "C:\\Games\\Pelk";
   std::map<std::string, std::string> files;
-  std::map<std::string, std::uint32_t> attributes;
-  std::string icon;
+  std::map<std::string, FileAttribute> attributes;
   std::map<int, std::string> skins;
   std::string kit = std::string("MZ kit library bytes");
-  std::string trayIconBytes, trayTooltip;
+  std::string trayTooltip;
   int trayInstalls = 0;
   struct AttachCall {
     const void* address;
@@ -47,7 +46,7 @@ class FakeRuntime : public RuntimePort {
   };
   std::vector<AttachCall> attachCalls;
   std::string address;
-  int placement = 0;
+  std::vector<Placement> placements;
   int exitCode = -1;
   int menus = 0;
   // Posts from this many on (counted over the whole run) fail with
@@ -74,16 +73,15 @@ class FakeRuntime : public RuntimePort {
     disabled[box] = d;
     log.push_back(d ? "disable" : "enable");
   }
-  void setBorderStyle(Role box, int style) override {
+  void setBorderStyle(Role box, BorderStyle style) override {
     borders[box] = style;
-    log.push_back("border " + std::to_string(style));
+    log.push_back("border " + std::to_string(static_cast<int>(style)));
   }
   void setTimerInterval(Role timer, std::int32_t ms) override {
     intervals[timer] = ms;
     log.push_back("interval " + std::to_string(static_cast<int>(timer)) + "=" + std::to_string(ms));
   }
-  std::string windowIcon() override { return icon; }
-  void setPlacementState(int state) override { placement = state; }
+  void setPlacement(Placement p) override { placements.push_back(p); }
   void setBrowserAddress(std::string_view a) override {
     address = std::string(a);
     log.push_back("navigate");
@@ -115,13 +113,12 @@ class FakeRuntime : public RuntimePort {
     files[pathOf(name)] = std::string(bytes);
     log.push_back("write " + pathOf(name));
   }
-  void setProgramFileAttributes(std::string_view name, std::uint32_t a) override {
+  void setProgramFileAttribute(std::string_view name, FileAttribute a) override {
     fileNames.emplace_back(name);
     attributes[pathOf(name)] = a;
-    log.push_back("attributes " + std::to_string(a));
+    log.push_back(a == FileAttribute::hidden ? "hide" : "attribute");
   }
-  void setTrayIcon(std::string_view iconBytes, std::string_view tooltip) override {
-    trayIconBytes = std::string(iconBytes);
+  void installTrayIcon(std::string_view tooltip) override {
     trayTooltip = std::string(tooltip);
     ++trayInstalls;
     log.push_back("tray");

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "frame/menu_layout.h"
+#include "layout/menu.h"
 
 namespace pelk {
 namespace {

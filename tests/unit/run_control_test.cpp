@@ -103,9 +103,9 @@ TEST(RunControl, ModifyUnlocksAndTouchesNothingElse) {
 TEST(RunControl, StartPressAndReleaseOnlySwapTheKeyBoxBorder) {
   FakeRuntime rt;
   onStartPressed(rt);
-  EXPECT_EQ(rt.borders[Role::keyBox], kBorderSunken);
+  EXPECT_EQ(rt.borders[Role::keyBox], BorderStyle::sunken);
   onStartReleased(rt);
-  EXPECT_EQ(rt.borders[Role::keyBox], kBorderShallowSunken);
+  EXPECT_EQ(rt.borders[Role::keyBox], BorderStyle::shallowSunken);
   EXPECT_EQ(rt.log, (std::vector<std::string>{"border 1", "border 3"}));
 }
 

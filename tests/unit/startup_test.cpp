@@ -18,11 +18,10 @@ const std::string kKitPath = "C:\\Games\\Pelk\\SkinH_EL.dll";
 
 TEST(Startup, SkinThenStoppedKeyTimerThenTrayIcon) {
   FakeRuntime rt;
-  rt.icon = "ICON";
   rt.skins[11] = ".SHE skin eleven";
   findHandler(Role::mainWindow, Event::creationFinished)(rt);
   const std::vector<std::string> expected{
-      "write " + kKitPath, "attributes 2", "attach",
+      "write " + kKitPath, "hide", "attach",
       "interval " + std::to_string(static_cast<int>(Role::keyTimer)) + "=0", "tray"};
   EXPECT_EQ(rt.log, expected);
   EXPECT_EQ(rt.trayInstalls, 1);
@@ -53,7 +52,7 @@ TEST(SkinLoader, WritesTheCarriedKitHiddenWhenMissing) {
   FakeRuntime rt;
   ensureSkinKit(rt);
   EXPECT_EQ(rt.files[kKitPath], rt.kit);
-  EXPECT_EQ(rt.attributes[kKitPath], kFileAttributeHidden);
+  EXPECT_EQ(rt.attributes[kKitPath], FileAttribute::hidden);
 }
 
 TEST(SkinLoader, NamesTheKitByItsFileNameSoTheFolderNeverCrossesTheCodePage) {
@@ -91,9 +90,9 @@ TEST(SkinLoader, PassesAPrivateCopyOfTheChosenEntry) {
 }
 
 TEST(SkinLoader, NumbersOutsideTheCatalogueGiveNullAndZero) {
-  for (int n : {0, 34, -1}) {
+  for (int n : {0, kSkinCount + 1, -1}) {
     FakeRuntime rt;
-    for (int i = 1; i <= 33; ++i) rt.skins[i] = "skin";
+    for (int i = 1; i <= kSkinCount; ++i) rt.skins[i] = "skin";
     applySkin(rt, n);
     ASSERT_EQ(rt.attachCalls.size(), 1u) << n;
     EXPECT_EQ(rt.attachCalls[0].address, nullptr) << n;
@@ -102,11 +101,10 @@ TEST(SkinLoader, NumbersOutsideTheCatalogueGiveNullAndZero) {
   }
 }
 
-TEST(Tray, InstallsTheWindowIconWithTheFixedTooltip) {
+TEST(Tray, InstallsTheIconOnceWithTheFixedTooltip) {
   FakeRuntime rt;
-  rt.icon = "icon-bytes";
   installTrayIcon(rt);
-  EXPECT_EQ(rt.trayIconBytes, "icon-bytes");
+  EXPECT_EQ(rt.trayInstalls, 1);
   EXPECT_EQ(rt.trayTooltip, "Pelk\xB8\xA8\xD6\xFA\xBA\xF3\xCC\xA8 1.2");
   EXPECT_EQ(rt.trayTooltip.size(), 16u);
 }
@@ -116,7 +114,7 @@ TEST(Tray, MenuEntriesRestoreTheWindowOrEndTheProgram) {
   findHandler(Role::mainWindow, Event::trayIcon)(rt);
   EXPECT_EQ(rt.menus, 1);
   findHandler(Role::showMainWindowItem, Event::selected)(rt);
-  EXPECT_EQ(rt.placement, kPlacementNormal);
+  EXPECT_EQ(rt.placements, std::vector<Placement>{Placement::normal});
   findHandler(Role::exitProgramItem, Event::selected)(rt);
   EXPECT_EQ(rt.exitCode, 0);
 }

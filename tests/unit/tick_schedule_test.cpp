@@ -2,7 +2,7 @@
 // the start, late ticks do not shift later ones, missed ones collapse.
 #include <gtest/gtest.h>
 
-#include "frame/tick_schedule.h"
+#include "keys/tick_schedule.h"
 
 namespace pelk {
 namespace {

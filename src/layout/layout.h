@@ -37,7 +37,7 @@ struct Unit {
   int x, y, width, height;
   const wchar_t* text;  // caption, content, or entries separated by '\n' for the combo box
   std::uint32_t flags;
-  int borderStyle;      // edit boxes: 1 sunken, 3 shallow sunken
+  BorderStyle borderStyle;  // edit boxes only
   FontId font;
 };
 
