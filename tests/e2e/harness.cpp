@@ -481,21 +481,21 @@ void moveTo(int x, int y) {
   sleepMs(30);
 }
 
-void mouseDown() {
+namespace {
+
+void leftButton(DWORD flag) {
   INPUT in{};
   in.type = INPUT_MOUSE;
-  in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in.mi.dwFlags = flag;
   SendInput(1, &in, sizeof(in));
   sleepMs(30);
 }
 
-void mouseUp() {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(1, &in, sizeof(in));
-  sleepMs(30);
-}
+}  // namespace
+
+void mouseDown() { leftButton(MOUSEEVENTF_LEFTDOWN); }
+
+void mouseUp() { leftButton(MOUSEEVENTF_LEFTUP); }
 
 void clickAt(int x, int y) {
   moveTo(x, y);
