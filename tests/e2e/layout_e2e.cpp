@@ -16,14 +16,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "frame/unit_ids.h"
 #include "dpi.h"
+#include "frame/unit_ids.h"
 #include "harness.h"
 #include "remote_memory.h"
 #include "screen.h"
