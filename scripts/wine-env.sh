@@ -90,9 +90,13 @@ pelk_route_note() {
 # taken, and the Xvfb started here must be the one that answers.
 pelk_ensure_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
-  local memo="$PELK_BUILD/.xvfb-display-$PELK_WINE_ARCH"
-  if [ -f "$memo" ] && DISPLAY=$(cat "$memo") xdpyinfo >/dev/null 2>&1; then
-    export DISPLAY=$(cat "$memo")
+  local memo="$PELK_BUILD/.xvfb-display-$PELK_WINE_ARCH" shown= pid=
+  # The memo names the display and the Xvfb that serves it: a number freed
+  # and taken since by another session's Xvfb is not ours to share.
+  [ -f "$memo" ] && read -r shown pid <"$memo"
+  if [ -n "$pid" ] && [[ "$(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline")" == "Xvfb $shown "* ]] &&
+     DISPLAY=$shown xdpyinfo >/dev/null 2>&1; then
+    export DISPLAY=$shown
     return 0
   fi
   local n i
@@ -105,7 +109,7 @@ pelk_ensure_display() {
       if ! kill -0 "$PELK_XVFB_PID" 2>/dev/null; then break; fi  # lost the race for :$n
       if xdpyinfo >/dev/null 2>&1; then
         mkdir -p "$PELK_BUILD"
-        echo "$DISPLAY" > "$memo"
+        echo "$DISPLAY $PELK_XVFB_PID" > "$memo"
         return 0
       fi
       sleep 0.1
