@@ -298,11 +298,7 @@ LRESULT CALLBACK setTimerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     return 0;
   }
-  if (msg == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
-  return DefWindowProcW(hwnd, msg, wp, lp);
+  return e2e::quitWhenDestroyedProc(hwnd, msg, wp, lp);
 }
 
 // The same job as the key timer, done the classic way: a SetTimer timer on a

@@ -24,7 +24,7 @@ fi
 source scripts/wine-env.sh
 out="$root/docs/benchmarks.md"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pelk_on_end "rm -rf '$work'"
 
 host_bench="build/host/bench/key_pass_bench"
 win_bench_dir="build/$PELK_PRESET/bench"
@@ -65,8 +65,7 @@ host_table=$(awk -F, '
   }' "$work/host.csv")
 
 # ---- the program under Wine
-pelk_ensure_display || exit 1
-pelk_ensure_prefix
+pelk_begin || exit 1
 echo "== bench: the program under Wine (several minutes)"
 (cd "$win_bench_dir" && "$PELK_WINE" pelk_bench.exe all) >"$work/wine.md" 2>"$work/wine.err"
 rc=$?
@@ -82,7 +81,6 @@ pelk_wineserver -k 2>/dev/null || true
 # ---- what a tick and a click cost, counted (holds on a busy machine)
 echo "== bench: round trips per tick and per click (scripts/tick_trace.sh)"
 bash scripts/tick_trace.sh 1 1000 >"$work/trace.txt" 2>"$work/trace.err" || echo "bench: tick_trace failed" >&2
-[ -n "${PELK_XVFB_PID:-}" ] && kill "$PELK_XVFB_PID" 2>/dev/null
 
 size_of() { [ -f "$1" ] && stat -c %s "$1" || echo "-"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "-" }'; }

@@ -14,32 +14,21 @@ bash scripts/build.sh >/dev/null
 # A prefix and display of their own: notepad's place is set in the prefix's
 # registry, and nothing else on the screen gets into the pictures.
 export PELK_BUILD="$root/build/guide"
-unset DISPLAY
 source scripts/wine-env.sh
-pelk_ensure_display
-pelk_ensure_prefix
+pelk_begin --own-display
 
 title='Pelk怪物世界辅助 V1.2 官方正式版'
 exe="$root/build/$PELK_PRESET/src/frame/PelkAssist.exe"
 out="$root/docs/guide"
 mkdir -p "$out"
 work=$(mktemp -d)
+pelk_on_end "rm -rf '$work'"
 run_dir="$work/run"
 mkdir -p "$run_dir" "$work/frames"
 cp "$exe" "$run_dir/"
-pids=()
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  pelk_wineserver -k 2>/dev/null || true
-  [ -n "${PELK_XVFB_PID:-}" ] && kill "$PELK_XVFB_PID" 2>/dev/null
-  rm -rf "$work"
-  return 0
-}
-trap cleanup EXIT
 
 (cd "$run_dir" && exec "$PELK_WINE" ./PelkAssist.exe) >/dev/null 2>&1 &
-pids+=($!)
+pelk_track $!
 geometry=$(pelk_window_geometry "$title")
 [ -n "$geometry" ] || { echo "guide pictures: the main window did not appear" >&2; exit 1; }
 IFS='x+' read -r ww wh wx wy <<<"$geometry"
@@ -56,7 +45,7 @@ nx=$((cx + 420)) ny=$((wy + wh + 12)) nw=560 nh=170
 "$PELK_WINE" reg add "$notepad_key" /v iWindowPosDX /t REG_DWORD /d "$nw" /f >/dev/null 2>&1
 "$PELK_WINE" reg add "$notepad_key" /v iWindowPosDY /t REG_DWORD /d "$nh" /f >/dev/null 2>&1
 "$PELK_WINE" notepad >/dev/null 2>&1 &
-pids+=($!)
+pelk_track $!
 notepad_geometry=
 for _ in $(seq 1 100); do
   notepad_geometry=$(xwininfo -root -tree 2>/dev/null | grep -E '记事本|Notepad' |

@@ -3,10 +3,13 @@
 # an Xvfb display of its own (nothing else on it, a known size), waits until
 # the main window is drawn, captures the screen with ImageMagick and cuts out
 # the window. Usage: bash scripts/screenshot.sh [output.png]
+#   PELK_NO_BUILD=1 ...   use the build that is there (scripts/run.sh has just made it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
+if [ -z "${PELK_NO_BUILD:-}" ]; then
+  bash scripts/setup.sh
+  bash scripts/build.sh
+fi
 source scripts/wine-env.sh
 
 out=${1:-docs/screenshot.png}
@@ -14,30 +17,30 @@ title='Pelk怪物世界辅助 V1.2 官方正式版'
 exe="$PWD/build/$PELK_PRESET/src/frame/PelkAssist.exe"
 mkdir -p "$(dirname "$out")"
 
-unset DISPLAY
-pelk_ensure_display
-pelk_ensure_prefix
+pelk_begin --own-display
 
 # The program runs in a folder of its own, so that what it writes beside
 # itself stays out of the build tree.
 run_dir=$(mktemp -d)
+pelk_on_end "rm -rf '$run_dir'"
 cp "$exe" "$run_dir/"
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "${PELK_XVFB_PID:-}" ] && kill "$PELK_XVFB_PID" 2>/dev/null
-  rm -rf "$run_dir"
-  return 0
-}
-trap cleanup EXIT
 (cd "$run_dir" && exec "$PELK_WINE" ./PelkAssist.exe) >/dev/null 2>&1 &
-pid=$!
+pelk_track $!
 
-geometry=$(pelk_window_geometry "$title")
+# Under the emulator on a busy machine the first window can take a minute.
+geometry=$(pelk_window_geometry "$title" 120)
 if [ -z "$geometry" ]; then
-  echo "screenshot: the main window did not appear" >&2
+  echo "screenshot: the main window did not appear within two minutes" >&2
   exit 1
 fi
-sleep 3  # the units, fonts and skin drawn
-import -window root -crop "$geometry" +repage "$out"
+# Saved once the units, fonts and skin are drawn: two captures alike a
+# second apart, and not a blank one.
+last=
+for _ in $(seq 1 60); do
+  sleep 1
+  import -window root -crop "$geometry" +repage "$out"
+  now=$(md5sum <"$out")
+  [ "$now" = "$last" ] && [ "$(identify -format '%[fx:mean]' "$out")" != 0 ] && break
+  last=$now
+done
 echo "screenshot: $out ($geometry on $DISPLAY)"

@@ -10,12 +10,11 @@ skins=("$@")
 [ ${#skins[@]} -gt 0 ] || skins=(11 3 20 26 31 7)
 title='Pelk怪物世界辅助 V1.2 官方正式版'
 exe="$PWD/build/$PELK_PRESET/src/frame/PelkSkinPreview.exe"
-pelk_ensure_display
-pelk_ensure_prefix
+pelk_begin
 # ImageMagick's default font is not installed; the CJK font from set-up is.
 label_font=$(fc-match -f '%{file}' 'WenQuanYi Micro Hei')
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pelk_on_end "rm -rf '$work'"
 shots=()
 for n in "${skins[@]}"; do
   mkdir -p "$work/$n"

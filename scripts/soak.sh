@@ -7,8 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 source scripts/wine-env.sh
-pelk_ensure_display
-pelk_ensure_prefix
+pelk_begin
 export PELK_SOAK_SECONDS="${PELK_SOAK_SECONDS:-600}"
 export PELK_BIG_KEYBOX="${PELK_BIG_KEYBOX:-1000000}"
 log=$(mktemp)

@@ -62,15 +62,11 @@ fi
 
 # The end-to-end tests run the build Wine runs here: the shipped 32-bit
 # program wherever 32-bit Wine can run, natively or under the emulator.
-pelk_ensure_display
-pelk_emulated true || { summary+=("e2e: the emulator's namespace could not be made"); status=1; }
-pelk_ensure_prefix
+pelk_begin || { summary+=("e2e: the display or the emulator's namespace could not be made"); status=1; }
 echo
 echo "e2e: program under test: build/$PELK_PRESET/tests/e2e/PelkAssist.exe ($(pelk_pe_machine "build/$PELK_PRESET/tests/e2e/PelkAssist.exe")), on $(pelk_route_note)"
 suite e2e pelk_emulated ctest --preset "$PELK_PRESET" --output-on-failure -V
-pelk_wineserver -k 2>/dev/null || true
-pelk_stop_emulation
-[ -n "${PELK_XVFB_PID:-}" ] && kill "$PELK_XVFB_PID" 2>/dev/null
+pelk_end
 
 echo
 echo "===== totals"

@@ -20,11 +20,10 @@ interval=${1:-1}
 run_ms=${2:-1000}
 dir=${3:-build/$PELK_PRESET/bench}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pelk_on_end "rm -rf '$work'"
 # PELK_TRACE_FILE keeps the whole trace for a closer look.
 trace=${PELK_TRACE_FILE:-$work/trace}
-pelk_ensure_display || exit 1
-pelk_ensure_prefix
+pelk_begin || exit 1
 server=$PELK_WINESERVER
 "$server" -k 2>/dev/null
 "$server" -w 2>/dev/null

@@ -90,15 +90,13 @@ pelk_route_note() {
 # taken, and the Xvfb started here must be the one that answers.
 pelk_ensure_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
-  # The memo names the display and the Xvfb that serves it: a display of
-  # that number started later by another tree or session is not ours, and
-  # two Wine prefixes on one screen take the focus from each other.
-  local memo="$PELK_BUILD/.xvfb-display-$PELK_WINE_ARCH" memo_display="" memo_pid=""
-  [ -f "$memo" ] && read -r memo_display memo_pid < "$memo"
-  if [ -n "$memo_display" ] && [ -n "$memo_pid" ] &&
-     tr '\0' ' ' < "/proc/$memo_pid/cmdline" 2>/dev/null | grep -q "^Xvfb $memo_display " &&
-     DISPLAY=$memo_display xdpyinfo >/dev/null 2>&1; then
-    export DISPLAY=$memo_display
+  local memo="$PELK_BUILD/.xvfb-display-$PELK_WINE_ARCH" shown= pid=
+  # The memo names the display and the Xvfb that serves it: a number freed
+  # and taken since by another session's Xvfb is not ours to share.
+  [ -f "$memo" ] && read -r shown pid <"$memo"
+  if [ -n "$pid" ] && [[ "$(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline")" == "Xvfb $shown "* ]] &&
+     DISPLAY=$shown xdpyinfo >/dev/null 2>&1; then
+    export DISPLAY=$shown
     return 0
   fi
   local n i
@@ -127,6 +125,53 @@ pelk_ensure_display() {
   done
   echo "wine-env: Xvfb did not start" >&2
   return 1
+}
+
+# The shared begin and end of a script that runs Wine programs.
+#   pelk_begin [--own-display]
+# gives the script a display (an Xvfb when there is none; with --own-display
+# a new Xvfb of its own whatever display there is, so nothing else gets into
+# its pictures), the emulator's namespace where 32-bit Wine needs one, and
+# the prefix; and an EXIT trap, pelk_end, that undoes what the script
+# started: the programs named with pelk_track, the wineserver, the emulator's
+# holder and the Xvfb, if this script started them, then the steps named
+# with pelk_on_end (temporary folders, say).
+# Every step is tried; the status says whether all of them worked.
+pelk_begin() {
+  local ok=0
+  [ "${1:-}" = --own-display ] && unset DISPLAY
+  trap pelk_end EXIT
+  pelk_ensure_display || ok=1
+  pelk_emulated true || ok=1
+  pelk_ensure_prefix
+  return $ok
+}
+
+_pelk_tracked=()
+_pelk_end_steps=()
+# Programs the script started, ended by pelk_end.
+pelk_track() {
+  _pelk_tracked+=("$@")
+}
+# A command for pelk_end to run last; usable before pelk_begin.
+pelk_on_end() {
+  _pelk_end_steps+=("$1")
+  trap pelk_end EXIT
+}
+# Ends what the script started (see pelk_begin); safe to call twice. The
+# script's exit status stays its own.
+pelk_end() {
+  local rc=$? p step
+  trap - EXIT
+  for p in "${_pelk_tracked[@]}"; do kill "$p" 2>/dev/null || true; done
+  _pelk_tracked=()
+  pelk_wineserver -k 2>/dev/null || true
+  pelk_stop_emulation
+  if [ -n "${PELK_XVFB_PID:-}" ]; then kill "$PELK_XVFB_PID" 2>/dev/null || true; fi
+  unset PELK_XVFB_PID
+  for step in "${_pelk_end_steps[@]}"; do eval "$step" || true; done
+  _pelk_end_steps=()
+  return $rc
 }
 
 # Creates the prefix once: windows drawn by Wine itself (no 2 s hide delay
@@ -164,11 +209,12 @@ pelk_prefix_fonts() {
 }
 
 # Prints the X geometry (WxH+X+Y) of the first window titled $1 once it shows,
-# waiting up to 20 s; prints nothing if it never does. Wine draws the frame
-# itself (no window manager), so this is the whole window, caption included.
+# waiting up to $2 seconds (20 by default); prints nothing if it never does.
+# Wine draws the frame itself (no window manager), so this is the whole
+# window, caption included.
 pelk_window_geometry() {
   local geometry= _
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 $((${2:-20} * 5))); do
     geometry=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\"" | grep -oE '[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+' | head -n 1 || true)
     [ -n "$geometry" ] && break
     sleep 0.2

@@ -14,6 +14,7 @@
 
 #include "frame/unit_ids.h"
 #include "harness.h"
+#include "running_program.h"
 
 namespace {
 
@@ -142,8 +143,7 @@ TEST(BrowserModeBlocked, ProgramWorksWhenTheKeyCannotBeWritten) {
   {
     Program program;
     ASSERT_TRUE(program.started()) << "the main window did not appear";
-    EXPECT_TRUE(program.responsive());
-    EXPECT_FALSE(program.hasDialog());
+    EXPECT_TRUE(stillWorking(program));
     EXPECT_NE(program.unit(ids::kBrowserPane), nullptr);
     const std::vector<WPARAM> keys = keysPostedOnStart(program, L"AB");
     ASSERT_GE(keys.size(), 2u) << "no keys arrived after 开始";

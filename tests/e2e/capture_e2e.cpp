@@ -4,6 +4,7 @@
 
 #include "frame/unit_ids.h"
 #include "harness.h"
+#include "running_program.h"
 
 namespace {
 
@@ -22,13 +23,15 @@ void glide(POINT from, POINT to) {
     moveTo(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8);
 }
 
-class Capture : public ::testing::Test {
+// The target box is left as the program starts it: a capture fills it.
+class Capture : public RunningProgram {
  protected:
+  Capture() : RunningProgram(Aim::nowhere, L"记录器 A|甲") {}
   void SetUp() override {
-    ASSERT_TRUE(program.started());
+    RunningProgram::SetUp();
+    if (HasFatalFailure()) return;
     crosshair = program.unit(ids::kCrosshair);
-    targetBox = program.unit(ids::kTargetBox);
-    ASSERT_TRUE(crosshair && targetBox);
+    ASSERT_TRUE(crosshair);
   }
 
   // Press on the crosshair, glide to `over`, dwell, release there.
@@ -42,23 +45,13 @@ class Capture : public ::testing::Test {
     sleepMs(100);
   }
 
-  void typeKey(const std::wstring& keys) {
-    HWND keyBox = program.unit(ids::kKeyBox);
-    click(keyBox);
-    DWORD_PTR r = 0;
-    SendMessageTimeoutW(keyBox, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 2000, &r);
-    typeKeys(keys);
-  }
-
-  Recorder recorder{L"记录器 A|甲", RECT{1080, 120, 1260, 300}};
-  Program program;
-  HWND crosshair = nullptr, targetBox = nullptr;
+  HWND crosshair = nullptr;
 };
 
 TEST_F(Capture, DragOntoAnotherProcessWindowNamesItAndStartPostsThere) {
   drag(centre(recorder.window()));
   EXPECT_EQ(textOf(targetBox), recorder.reference());
-  typeKey(L"a");
+  typeInto(keyBox, L"a");
   click(program.unit(ids::kStart));
   ASSERT_TRUE(recorder.waitForKeyDowns(1, 2000));
   EXPECT_EQ(recorder.keyDowns()[0].wParam, 65u);
@@ -141,13 +134,10 @@ TEST_F(Capture, LosingTheMouseWhileHeldStopsFollowingThePointer) {
 TEST_F(Capture, ANewCaptureWhileRunningMovesTheNextPassToTheNewWindow) {
   Recorder second(L"Recorder B", RECT{1080, 420, 1260, 600});
   drag(centre(recorder.window()));
-  typeKey(L"a");
+  typeInto(keyBox, L"a");
   HWND modify = program.unit(ids::kModifyTime), speed = program.unit(ids::kSpeedBox);
   click(modify);
-  click(speed);
-  DWORD_PTR r = 0;
-  SendMessageTimeoutW(speed, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 2000, &r);
-  typeKeys(L"300");
+  typeInto(speed, L"300");
   click(program.unit(ids::kStart));
   ASSERT_TRUE(recorder.waitForKeyDowns(2, 3000));
 

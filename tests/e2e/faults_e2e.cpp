@@ -7,41 +7,26 @@
 
 #include "frame/unit_ids.h"
 #include "harness.h"
+#include "running_program.h"
 
 namespace {
 
 using namespace e2e;
 namespace ids = pelk::ids;
 
-std::wstring besideTests(const wchar_t* name) {
-  const std::wstring program = programPath();
-  return program.substr(0, program.find_last_of(L"\\/") + 1) + name;
-}
-
 bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void selectAllIn(HWND edit) {
-  DWORD_PTR r = 0;
-  SendMessageTimeoutW(edit, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 2000, &r);
-}
 
 // Pastes with Ctrl+V into the focused edit box, as a user would.
 void pasteInto(HWND edit, const std::wstring& text) {
   copyToClipboard(text);
   click(edit);
-  selectAllIn(edit);
+  selectAll(edit);
   pressChord(VK_CONTROL, 'V');
   sleepMs(100);
 }
 
-class Faults : public ::testing::Test {
+class Faults : public RunningProgram {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(program.started());
-    setText(program.unit(ids::kTargetBox), recorder.reference());
-  }
-  void TearDown() override { recorder.print(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
-
   // A child process with a window of its own to aim at.
   struct Notepad {
     PROCESS_INFORMATION pi{};
@@ -79,9 +64,6 @@ class Faults : public ::testing::Test {
       return std::to_wstring(static_cast<std::int32_t>(reinterpret_cast<UINT_PTR>(window))) + L"|notepad";
     }
   };
-
-  Recorder recorder;
-  Program program;
 };
 
 TEST_F(Faults, SpeedTextsPastedPastTheNumberFilterGiveOnePassAndNoCrash) {
@@ -124,7 +106,6 @@ TEST_F(Faults, AHugeKeyBoxPastedInIsPostedWholeAndTheWindowStaysResponsive) {
   const std::size_t size = bigKeyBoxSize();
   std::wstring keys(size, L'A');
   for (std::size_t i = 0; i < size; i += 7) keys[i] = L'1';
-  HWND keyBox = program.unit(ids::kKeyBox);
   const double t0 = recorder.now();
   pasteInto(keyBox, keys);
   ASSERT_EQ(textOf(keyBox).size(), size) << "the whole list is taken in";
@@ -151,9 +132,7 @@ TEST_F(Faults, ATargetClosedAfterTheCaptureFailsSilentlyAndTheTimerGoesOn) {
   ASSERT_TRUE(doomed->waitForKeyDowns(2, 2000));
   doomed.reset();  // the target window goes away
   sleepMs(800);
-  EXPECT_TRUE(program.running());
-  EXPECT_TRUE(program.responsive());
-  EXPECT_FALSE(program.hasDialog());
+  EXPECT_TRUE(stillWorking(program));
   // Still ticking: a new target gets keys without a restart.
   setText(program.unit(ids::kTargetBox), recorder.reference());
   EXPECT_TRUE(recorder.waitForKeyDowns(2, 2000));
@@ -189,9 +168,7 @@ TEST_F(Faults, ATargetProcessThatExitsChangesNothing) {
   sleepMs(300);
   target.reset();  // the target process ends
   sleepMs(800);
-  EXPECT_TRUE(program.running());
-  EXPECT_TRUE(program.responsive());
-  EXPECT_FALSE(program.hasDialog());
+  EXPECT_TRUE(stillWorking(program));
   click(program.unit(ids::kStop));
 }
 
@@ -225,8 +202,7 @@ TEST(BrowserPane, WithoutTheBrowserComponentThePaneStaysEmptyAndTheRestWorks) {
   const std::size_t afterClicks = recorder.keyDownCount();
   EXPECT_TRUE(recorder.waitForKeyDowns(afterClicks + 2, 5000)) << "the key timer runs on";
   EXPECT_EQ(textOf(program.unit(ids::kTargetBox)), recorder.reference());
-  EXPECT_TRUE(program.responsive());
-  EXPECT_FALSE(program.hasDialog());
+  EXPECT_TRUE(stillWorking(program));
   click(program.unit(ids::kStop));
 }
 
@@ -240,14 +216,10 @@ TEST(KitLoading, APlantedLibraryInTheCurrentDirectoryIsNeverLoaded) {
   // the carried kit cannot be written there either.
   ASSERT_TRUE(CreateDirectoryW((programFolder + L"\\SkinH_EL.dll").c_str(), nullptr));
   ASSERT_TRUE(CopyFileW(besideTests(L"planted_kit.dll").c_str(), (current + L"\\SkinH_EL.dll").c_str(), FALSE));
-  Recorder recorder;
   {
     Program program(programFolder, current);
     ASSERT_TRUE(program.started());
-    setText(program.unit(ids::kTargetBox), recorder.reference());
-    click(program.unit(ids::kStart));
-    EXPECT_TRUE(recorder.waitForKeyDowns(1, 2000)) << "runs unskinned, everything else works";
-    click(program.unit(ids::kStop));
+    EXPECT_FALSE(keysPostedOnStart(program, L"A").empty()) << "runs unskinned, everything else works";
   }
   EXPECT_FALSE(exists(current + L"\\planted-kit-was-loaded.txt")) << "the planted library was loaded";
 }
@@ -262,14 +234,10 @@ TEST(KitLoading, ASystemLibraryPlantedBesideTheProgramIsNeverLoaded) {
   wchar_t overrides[1024] = {};
   GetEnvironmentVariableW(L"WINEDLLOVERRIDES", overrides, 1024);
   ScopedEnvironment nativeFirst(L"WINEDLLOVERRIDES", std::wstring(overrides) + (overrides[0] ? L";" : L"") + L"dwmapi=n,b");
-  Recorder recorder;
   {
     Program program(folder);
     ASSERT_TRUE(program.started());
-    setText(program.unit(ids::kTargetBox), recorder.reference());
-    click(program.unit(ids::kStart));
-    EXPECT_TRUE(recorder.waitForKeyDowns(1, 2000));
-    click(program.unit(ids::kStop));
+    EXPECT_FALSE(keysPostedOnStart(program, L"A").empty()) << "keys go out";
   }
   EXPECT_TRUE(exists(folder + L"\\SkinH_EL.dll")) << "the kit was written and so loaded";
   EXPECT_FALSE(exists(folder + L"\\planted-kit-was-loaded.txt")) << "the planted dwmapi.dll was loaded";
@@ -281,14 +249,10 @@ TEST(KitLoading, AKitWithoutTheExportIsSkippedAndLeftInPlace) {
   ASSERT_TRUE(CopyFileW(besideTests(L"planted_kit.dll").c_str(), kit.c_str(), FALSE));
   WIN32_FILE_ATTRIBUTE_DATA before{};
   GetFileAttributesExW(kit.c_str(), GetFileExInfoStandard, &before);
-  Recorder recorder;
   {
     Program program(folder);
     ASSERT_TRUE(program.started());
-    setText(program.unit(ids::kTargetBox), recorder.reference());
-    click(program.unit(ids::kStart));
-    EXPECT_TRUE(recorder.waitForKeyDowns(1, 2000));
-    click(program.unit(ids::kStop));
+    EXPECT_FALSE(keysPostedOnStart(program, L"A").empty()) << "keys go out";
     EXPECT_FALSE(program.hasDialog());
   }
   WIN32_FILE_ATTRIBUTE_DATA after{};

@@ -15,6 +15,7 @@
 
 #include "frame/unit_ids.h"
 #include "harness.h"
+#include "running_program.h"
 
 namespace {
 
@@ -122,8 +123,7 @@ TEST_F(GameView, LoadsTheGameAtStartAndAgainOnEveryClick) {
   }
   sleepMs(1500);
   EXPECT_EQ(gameLoads(), 4u) << "one load at start and one per click, no more";
-  EXPECT_TRUE(program->responsive());
-  EXPECT_FALSE(program->hasDialog());
+  EXPECT_TRUE(stillWorking(*program));
 }
 
 TEST_F(GameView, StartUpDoesNotWaitAndAClickDuringASlowLoadStartsItOver) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "frame/unit_ids.h"
@@ -50,7 +51,7 @@ Recorder::~Recorder() {
 DWORD WINAPI Recorder::threadMain(void* p) {
   auto* self = static_cast<Recorder*>(p);
   WNDCLASSW wc{};
-  wc.lpfnWndProc = proc;
+  wc.lpfnWndProc = quitWhenDestroyedProc;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
   wc.lpszClassName = kRecorderClass;
@@ -76,7 +77,7 @@ DWORD WINAPI Recorder::threadMain(void* p) {
   return 0;
 }
 
-LRESULT CALLBACK Recorder::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK quitWhenDestroyedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_CLOSE) {
     DestroyWindow(hwnd);
     return 0;
@@ -152,12 +153,14 @@ void Recorder::print(const char* label) const {
   std::fflush(stdout);
 }
 
-std::wstring programPath() {
+std::wstring besideTests(const std::wstring& name) {
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
   std::wstring path(self);
-  return path.substr(0, path.find_last_of(L"\\/") + 1) + TEXT(PELK_PROGRAM_NAME);
+  return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
 }
+
+std::wstring programPath() { return besideTests(TEXT(PELK_PROGRAM_NAME)); }
 
 WORD peMachine(const std::wstring& path) {
   const std::optional<std::string> bytes = fileBytes(path);
@@ -189,10 +192,7 @@ std::wstring unskinnedFolder() {
   return folder;
 }
 
-std::wstring hookedProgramPath() {
-  const std::wstring program = programPath();
-  return program.substr(0, program.find_last_of(L"\\/") + 1) + L"PelkAssistHooked.exe";
-}
+std::wstring hookedProgramPath() { return besideTests(L"PelkAssistHooked.exe"); }
 
 ScopedEnvironment::ScopedEnvironment(const wchar_t* name, const std::wstring& value) : name_(name) {
   wchar_t old[4096] = {};
@@ -354,6 +354,39 @@ std::wstring textOf(HWND w) {
   return text;
 }
 
+LRESULT ask(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  DWORD_PTR result = 0;
+  // Not SMTO_ABORTIFHUNG: Wine takes a thread that has waited in
+  // MsgWaitForMultipleObjectsEx for 5 s with nothing to do (the program at
+  // rest, under the slower emulated route) for hung, and refuses at once.
+  // A program that is really hung still fails by the time-out.
+  SendMessageTimeoutW(w, msg, wp, lp, SMTO_NORMAL, 5000, &result);
+  return static_cast<LRESULT>(result);
+}
+
+std::wstring classOf(HWND w) {
+  wchar_t name[64] = {};
+  GetClassNameW(w, name, 64);
+  return name;
+}
+
+DWORD styleOf(HWND w) { return static_cast<DWORD>(GetWindowLongPtrW(w, GWL_STYLE)); }
+
+std::vector<std::wstring> comboEntries(HWND combo) {
+  // CB_GETLBTEXT is one of the messages the system copies across processes
+  // (as it does WM_GETTEXT): a buffer of this process is fine.
+  std::vector<std::wstring> entries;
+  const auto count = static_cast<int>(ask(combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    const auto length = static_cast<std::size_t>(ask(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
+    std::wstring text(length + 1, L'\0');
+    ask(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(std::wcslen(text.c_str()));
+    entries.push_back(text);
+  }
+  return entries;
+}
+
 void setText(HWND w, const std::wstring& text) {
   DWORD_PTR result = 0;
   SendMessageTimeoutW(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000, &result);
@@ -448,21 +481,21 @@ void moveTo(int x, int y) {
   sleepMs(30);
 }
 
-void mouseDown() {
+namespace {
+
+void leftButton(DWORD flag) {
   INPUT in{};
   in.type = INPUT_MOUSE;
-  in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in.mi.dwFlags = flag;
   SendInput(1, &in, sizeof(in));
   sleepMs(30);
 }
 
-void mouseUp() {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(1, &in, sizeof(in));
-  sleepMs(30);
-}
+}  // namespace
+
+void mouseDown() { leftButton(MOUSEEVENTF_LEFTDOWN); }
+
+void mouseUp() { leftButton(MOUSEEVENTF_LEFTUP); }
 
 void clickAt(int x, int y) {
   moveTo(x, y);
@@ -498,6 +531,25 @@ void typeKeys(const std::wstring& keys) {
     if (c == L'\r' || c == L'\n') vk = VK_RETURN;
     if (vk) pressKey(vk);
   }
+}
+
+void selectAll(HWND edit) {
+  DWORD_PTR r = 0;
+  SendMessageTimeoutW(edit, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 2000, &r);
+}
+
+void typeInto(HWND edit, const std::wstring& keys) {
+  click(edit);
+  selectAll(edit);
+  typeKeys(keys);
+}
+
+std::string utf8(const std::wstring& s) {
+  if (s.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
+  return out;
 }
 
 void pressChord(WORD modifier, WORD vk) {

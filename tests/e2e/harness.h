@@ -48,7 +48,6 @@ class Recorder {
 
  private:
   static DWORD WINAPI threadMain(void* self);
-  static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
 
   std::wstring title_;
   RECT at_;
@@ -99,6 +98,9 @@ class Program {
   HWND main_ = nullptr;
 };
 
+// A file beside this test executable: the programs and libraries the build
+// puts there for the tests.
+std::wstring besideTests(const std::wstring& name);
 std::wstring programPath();  // the program beside this test executable
 // The machine a PE file is built for (IMAGE_FILE_MACHINE_*), 0 if unreadable.
 WORD peMachine(const std::wstring& path);
@@ -126,7 +128,14 @@ std::wstring newTempFolder();
 std::wstring unskinnedFolder();
 
 // Units of another process.
+// Sends a message and waits for the answer (up to 5 s, however idle the
+// program looks); the result, 0 when none came.
+LRESULT ask(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 std::wstring textOf(HWND w);
+std::wstring classOf(HWND w);
+DWORD styleOf(HWND w);
+// A combo box's entries, in order.
+std::vector<std::wstring> comboEntries(HWND combo);
 void setText(HWND w, const std::wstring& text);
 // Sets the text and waits (up to `timeoutMs`) until the program has taken it,
 // however busy it is; false when it did not answer in time.
@@ -157,7 +166,16 @@ void click(HWND w);  // at the centre of the window
 void clickAt(int x, int y);
 void pressKey(WORD vk, bool extended = false);
 void typeKeys(const std::wstring& keys);  // letters and digits as plain key presses
+// Selects all of an edit box's text, so that what is typed next replaces it.
+void selectAll(HWND edit);
+// Clicks into an edit box, selects its text and types `keys` over it.
+void typeInto(HWND edit, const std::wstring& keys);
 void pressChord(WORD modifier, WORD vk);
+
+// For a window of a thread of its own: closing it ends the thread's loop.
+LRESULT CALLBACK quitWhenDestroyedProc(HWND, UINT, WPARAM, LPARAM);
+// A wide text as UTF-8, for test logs and failure messages.
+std::string utf8(const std::wstring& s);
 
 // Pumps this thread's messages while waiting.
 void sleepMs(DWORD ms);

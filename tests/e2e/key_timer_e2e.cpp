@@ -7,28 +7,18 @@
 
 #include "frame/unit_ids.h"
 #include "harness.h"
+#include "running_program.h"
 
 namespace {
 
 using namespace e2e;
 namespace ids = pelk::ids;
 
-class KeyTimer : public ::testing::Test {
+class KeyTimer : public RunningProgram {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(program.started()) << "the main window did not appear";
-    keyBox = program.unit(ids::kKeyBox);
-    targetBox = program.unit(ids::kTargetBox);
-    speedBox = program.unit(ids::kSpeedBox);
-    start = program.unit(ids::kStart);
-    stop = program.unit(ids::kStop);
-    ASSERT_TRUE(keyBox && targetBox && speedBox && start && stop);
-    setText(targetBox, recorder.reference());
-  }
-
   void TearDown() override {
-    if (program.running()) clickAndWait(stop);
-    recorder.print(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    if (program.running()) clickAndWait(stopButton);
+    RunningProgram::TearDown();
   }
 
   // The speed box is locked; the program reads it only at Start, so its text
@@ -42,18 +32,26 @@ class KeyTimer : public ::testing::Test {
     return out;
   }
 
-  Recorder recorder;
-  Program program;
-  HWND keyBox = nullptr, targetBox = nullptr, speedBox = nullptr, start = nullptr, stop = nullptr;
+  // The passes of "A" at a 100 ms interval from `from` to `to` (recorder
+  // times) came one per 100 ms, give or take the machine's load, while the
+  // program was held up by `what`.
+  void expectPassesEvery100Ms(double from, double to, const char* log, const char* what) const {
+    const auto times = keyTimes('A');
+    const auto during = std::count_if(times.begin(), times.end(), [&](double t) { return t >= from && t < to; });
+    std::printf("%s %.0f ms: %ld passes\n", log, to - from, static_cast<long>(during));
+    const double expected = (to - from) / 100.0;
+    EXPECT_GE(static_cast<double>(during), expected / 2) << "keys stopped while " << what;
+    EXPECT_LE(static_cast<double>(during), expected + 2);
+  }
 };
 
 TEST_F(KeyTimer, PassAtStartThenOneEveryInterval) {
   setText(keyBox, L"A");
   setSpeed(L"100");
   const double clicked = recorder.now();
-  ASSERT_TRUE(clickAndWait(start));
+  ASSERT_TRUE(clickAndWait(startButton));
   ASSERT_TRUE(recorder.waitForKeyDowns(12, 5000));
-  ASSERT_TRUE(clickAndWait(stop));
+  ASSERT_TRUE(clickAndWait(stopButton));
   const auto times = keyTimes('A');
   ASSERT_GE(times.size(), 12u);
   EXPECT_LT(times[0] - clicked, 250.0) << "the first pass comes with the click";
@@ -70,10 +68,10 @@ TEST_F(KeyTimer, PassAtStartThenOneEveryInterval) {
 TEST_F(KeyTimer, OneMillisecondIsFarBelowTheSetTimerFloor) {
   setText(keyBox, L"A");
   setSpeed(L"1");
-  ASSERT_TRUE(clickAndWait(start));
+  ASSERT_TRUE(clickAndWait(startButton));
   ASSERT_TRUE(recorder.waitForKeyDowns(1, 3000));
   sleepMs(1500);
-  ASSERT_TRUE(clickAndWait(stop));
+  ASSERT_TRUE(clickAndWait(stopButton));
   const auto times = keyTimes('A');
   // One second, starting a little after the first pass.
   const double from = times.front() + 200.0, to = from + 1000.0;
@@ -88,9 +86,9 @@ TEST_F(KeyTimer, OneMillisecondIsFarBelowTheSetTimerFloor) {
 TEST_F(KeyTimer, StopStopsAtOnce) {
   setText(keyBox, L"A");
   setSpeed(L"1");
-  ASSERT_TRUE(clickAndWait(start));
+  ASSERT_TRUE(clickAndWait(startButton));
   ASSERT_TRUE(recorder.waitForKeyDowns(50, 3000));
-  ASSERT_TRUE(clickAndWait(stop));
+  ASSERT_TRUE(clickAndWait(stopButton));
   const double stopped = recorder.now();
   sleepMs(1200);
   const auto times = keyTimes('A');
@@ -105,15 +103,15 @@ TEST_F(KeyTimer, RestartAfterStopWaitsAWholeInterval) {
   setText(keyBox, L"A");
   for (int round = 0; round < 5; ++round) {
     setSpeed(L"1");
-    ASSERT_TRUE(clickAndWait(start));
+    ASSERT_TRUE(clickAndWait(startButton));
     sleepMs(100);
-    ASSERT_TRUE(clickAndWait(stop));
+    ASSERT_TRUE(clickAndWait(stopButton));
     sleepMs(300);  // every key of the fast run has arrived
     setSpeed(L"200");
     recorder.clear();
-    ASSERT_TRUE(clickAndWait(start));
+    ASSERT_TRUE(clickAndWait(startButton));
     ASSERT_TRUE(recorder.waitForKeyDowns(2, 3000));
-    ASSERT_TRUE(clickAndWait(stop));
+    ASSERT_TRUE(clickAndWait(stopButton));
     const auto times = keyTimes('A');
     EXPECT_GT(times[1] - times[0], 120.0) << "round " << round << ": a tick came right after Start";
   }
@@ -125,14 +123,14 @@ TEST_F(KeyTimer, LongPassIsFollowedByNoBurstOfMissedTicks) {
   ASSERT_TRUE(setTextAndWait(keyBox, std::wstring(20'000, L'A'), 10000));
   setSpeed(L"10");
   const double clicked = recorder.now();
-  ASSERT_TRUE(clickAndWait(start, 60000));
+  ASSERT_TRUE(clickAndWait(startButton, 60000));
   ASSERT_TRUE(recorder.waitForKeyDowns(1, 10000));
   // Taken between handlers, so after the pass that is running now and the
   // one tick that stands for every deadline it missed.
   ASSERT_TRUE(setTextAndWait(keyBox, L"B", 60000));
   const double shortFrom = recorder.now();
   sleepMs(1000);
-  ASSERT_TRUE(clickAndWait(stop));
+  ASSERT_TRUE(clickAndWait(stopButton));
   const double shortTo = recorder.now();
   // Let the recorder take in everything that was posted.
   std::size_t seen = 0;
@@ -166,7 +164,7 @@ TEST_F(KeyTimer, TheWindowAnswersWhilePassesLongerThanTheIntervalRunAtOneMillise
   // ticks.
   ASSERT_TRUE(setTextAndWait(keyBox, std::wstring(300, L'A'), 10000));
   setSpeed(L"1");
-  ASSERT_TRUE(clickAndWait(start, 10000));
+  ASSERT_TRUE(clickAndWait(startButton, 10000));
   ASSERT_TRUE(recorder.waitForKeyDowns(3'000, 30000)) << "passes go on";
   for (int round = 0; round < 5; ++round) {
     const double asked = recorder.now();
@@ -176,13 +174,13 @@ TEST_F(KeyTimer, TheWindowAnswersWhilePassesLongerThanTheIntervalRunAtOneMillise
   // A change of the key box between passes is taken by the next pass.
   ASSERT_TRUE(setTextAndWait(keyBox, L"B", 10000));
   EXPECT_TRUE(waitUntil([&] { return keyTimes('B').size() > 10; }, 20000)) << "the next passes take the change";
-  ASSERT_TRUE(clickAndWait(stop, 10000));
+  ASSERT_TRUE(clickAndWait(stopButton, 10000));
 }
 
 TEST_F(KeyTimer, KeysKeepComingWhileTheMenuIsOpen) {
   setText(keyBox, L"A");
   setSpeed(L"100");
-  ASSERT_TRUE(clickAndWait(start));
+  ASSERT_TRUE(clickAndWait(startButton));
   ASSERT_TRUE(recorder.waitForKeyDowns(2, 3000));
   clickFirstMenuBarEntry(program.main());
   auto menuOpen = [&] { return openMenuOf(program.pid()) != nullptr; };
@@ -194,19 +192,13 @@ TEST_F(KeyTimer, KeysKeepComingWhileTheMenuIsOpen) {
   pressKey(VK_ESCAPE);
   pressKey(VK_ESCAPE);
   ASSERT_TRUE(stillOpen) << "the menu stayed open while keys were counted";
-  const auto times = keyTimes('A');
-  const auto during = std::count_if(times.begin(), times.end(), [&](double t) { return t >= from && t < to; });
-  std::printf("menu open %.0f ms: %ld passes\n", to - from, static_cast<long>(during));
-  // One pass per 100 ms of the open menu, give or take the machine's load.
-  const double expected = (to - from) / 100.0;
-  EXPECT_GE(static_cast<double>(during), expected / 2) << "keys stopped while the menu was open";
-  EXPECT_LE(static_cast<double>(during), expected + 2);
+  expectPassesEvery100Ms(from, to, "menu open", "the menu was open");
 }
 
 TEST_F(KeyTimer, KeysKeepComingWhileTheWindowIsDragged) {
   setText(keyBox, L"A");
   setSpeed(L"100");
-  ASSERT_TRUE(clickAndWait(start));
+  ASSERT_TRUE(clickAndWait(startButton));
   ASSERT_TRUE(recorder.waitForKeyDowns(2, 3000));
   // Hold the caption and move by small steps: the system's move loop runs
   // from the press to the release.
@@ -227,13 +219,7 @@ TEST_F(KeyTimer, KeysKeepComingWhileTheWindowIsDragged) {
   sleepMs(200);
   const RECT after = screenRect(program.main());
   ASSERT_TRUE(after.left != before.left || after.top != before.top) << "the drag moved the window";
-  const auto times = keyTimes('A');
-  const auto during = std::count_if(times.begin(), times.end(), [&](double t) { return t >= from && t < to; });
-  std::printf("dragged %.0f ms: %ld passes\n", to - from, static_cast<long>(during));
-  // One pass per 100 ms of the drag, give or take the machine's load.
-  const double expected = (to - from) / 100.0;
-  EXPECT_GE(static_cast<double>(during), expected / 2) << "keys stopped while the window was dragged";
-  EXPECT_LE(static_cast<double>(during), expected + 2);
+  expectPassesEvery100Ms(from, to, "dragged", "the window was dragged");
 }
 
 }  // namespace

@@ -7,50 +7,38 @@
 
 #include "frame/unit_ids.h"
 #include "harness.h"
+#include "running_program.h"
 
 namespace {
 
 using namespace e2e;
 namespace ids = pelk::ids;
 
-class Keys : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(program.started()) << "the main window did not appear";
-    keyBox = program.unit(ids::kKeyBox);
-    targetBox = program.unit(ids::kTargetBox);
-    speedBox = program.unit(ids::kSpeedBox);
-    ASSERT_TRUE(keyBox && targetBox && speedBox);
-    // Until a capture fills it, the reference is written from outside.
-    setText(targetBox, recorder.reference());
-  }
+// The innermost window of the browser control in the pane (its first
+// children down), where the page takes its keys. The program makes the
+// control right after its first paint; null when none comes.
+HWND pageWindowIn(HWND pane) {
+  HWND page = nullptr;
+  waitUntil([&] { return (page = FindWindowExW(pane, nullptr, nullptr, nullptr)) != nullptr; }, 10000);
+  for (HWND inner; page && (inner = FindWindowExW(page, nullptr, nullptr, nullptr)) != nullptr;) page = inner;
+  return page;
+}
 
+class Keys : public RunningProgram {
+ protected:
   void typeIntoKeyBox(const std::wstring& keys) {
-    click(keyBox);
-    DWORD_PTR r = 0;
-    SendMessageTimeoutW(keyBox, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 2000, &r);
     if (keys.empty()) {
+      click(keyBox);
+      selectAll(keyBox);
       pressKey(VK_DELETE, true);
     } else {
-      typeKeys(keys);
+      typeInto(keyBox, keys);
     }
-  }
-
-  // The innermost window of the browser control in `pane`, which the program
-  // makes right after its first paint; null when none comes.
-  static HWND innermostPage(HWND pane) {
-    HWND page = nullptr;
-    waitUntil([&] { return (page = FindWindowExW(pane, nullptr, nullptr, nullptr)) != nullptr; }, 10000);
-    for (HWND inner; page && (inner = FindWindowExW(page, nullptr, nullptr, nullptr)) != nullptr;) page = inner;
-    return page;
   }
 
   void setSpeed(const std::wstring& digits) {
     click(program.unit(ids::kModifyTime));
-    click(speedBox);
-    DWORD_PTR r = 0;
-    SendMessageTimeoutW(speedBox, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 2000, &r);
-    typeKeys(digits);
+    typeInto(speedBox, digits);
     ASSERT_EQ(textOf(speedBox), digits);
   }
 
@@ -59,12 +47,6 @@ class Keys : public ::testing::Test {
     for (const auto& e : entries) out.push_back(e.wParam);
     return out;
   }
-
-  void TearDown() override { recorder.print(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
-
-  Recorder recorder;
-  Program program;
-  HWND keyBox = nullptr, targetBox = nullptr, speedBox = nullptr;
 };
 
 TEST_F(Keys, StartsInTheLayoutStateAndPostsNothingUntilAsked) {
@@ -167,8 +149,7 @@ TEST_F(Keys, F1AndF2AreNotBound) {
 }
 
 TEST_F(Keys, StartPressSinksTheKeyBoxAndAReleaseElsewhereClicksNothing) {
-  HWND start = program.unit(ids::kStart);
-  const RECT r = screenRect(start);
+  const RECT r = screenRect(startButton);
   moveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   // Real input reaches the program when it gets to it (later still under an
   // emulator): wait for the border; the press then holds it until the release.
@@ -213,19 +194,18 @@ TEST_F(Keys, ClosingWhileRunningExitsWithZeroAndNoQuestion) {
 TEST_F(Keys, TabAndArrowKeysPostedIntoTheBrowserPaneReachThePage) {
   HWND pane = program.unit(ids::kBrowserPane);
   ASSERT_TRUE(pane);
-  HWND page = innermostPage(pane);
+  HWND page = pageWindowIn(pane);
   ASSERT_TRUE(page) << "no browser control in the pane";
   const auto handle = static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(page));
   setText(targetBox, std::to_wstring(handle) + L"|");
   // Key codes 40 (down), 9 (Tab) and 39 (right), as the key box's bytes.
   setText(keyBox, L"(\t'");
-  HWND start = program.unit(ids::kStart);
-  click(start);
+  click(startButton);
   sleepMs(2500);  // the pass at the click and two ticks
   GUITHREADINFO info{};
   info.cbSize = sizeof(info);
   ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(program.main(), nullptr), &info));
-  EXPECT_EQ(info.hwndFocus, start) << "keys posted to the page moved the focus between the units";
+  EXPECT_EQ(info.hwndFocus, startButton) << "keys posted to the page moved the focus between the units";
   click(program.unit(ids::kStop));
 }
 
@@ -236,7 +216,7 @@ TEST_F(Keys, TabAndArrowKeysPostedIntoTheBrowserPaneReachThePage) {
 TEST_F(Keys, KeysTypedIntoTheBrowserPaneStayWithThePage) {
   HWND pane = program.unit(ids::kBrowserPane);
   ASSERT_TRUE(pane);
-  HWND page = innermostPage(pane);
+  HWND page = pageWindowIn(pane);
   ASSERT_TRUE(page) << "no browser control in the pane";
   const DWORD thread = GetWindowThreadProcessId(program.main(), nullptr);
   // The focus into the page, as a click on a shown page would put it.

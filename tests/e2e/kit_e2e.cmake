@@ -17,7 +17,7 @@ if(TARGET pelk_skinh_el)
   add_custom_target(kit_smoke_data ALL DEPENDS ${_bad_theme})
 
   add_executable(kit_smoke ${CMAKE_CURRENT_LIST_DIR}/kit_smoke.cpp)
-  target_link_libraries(kit_smoke PRIVATE pelk_kit comctl32 gdi32 user32)
+  target_link_libraries(kit_smoke PRIVATE pelk_kit gtest comctl32 gdi32 user32)
   target_compile_definitions(kit_smoke PRIVATE UNICODE _UNICODE NOMINMAX)
   target_link_options(kit_smoke PRIVATE -static -municode)
   add_dependencies(kit_smoke pelk_skinh_el pelk_skins kit_smoke_data)
@@ -37,7 +37,8 @@ if(TARGET pelk_skinh_el)
       "${_drive}${_skin11}" "${_drive}${PROJECT_SOURCE_DIR}/resources/skins/11.theme"
       "${_drive}${_skin20}" "${_drive}${PROJECT_SOURCE_DIR}/resources/skins/20.theme"
       "${_drive}${_bad_theme}")
-  set_tests_properties(kit_smoke PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+  set_tests_properties(kit_smoke PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE
+    FAIL_REGULAR_EXPRESSION "Running 0 tests|\\[  SKIPPED \\]")
 
   # Every control kind in every skin, painted by the kit's checked build.
   add_executable(kit_gdi_check ${CMAKE_CURRENT_LIST_DIR}/kit_gdi_check.cpp)

@@ -7,42 +7,15 @@
 #include <commctrl.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "kit_window.h"
+
 namespace {
 
-using Attach = int(__stdcall*)(const unsigned char*, int, const char*, int, int, int);
+using namespace kit_test;
 using Faults = long(__stdcall*)();
-using Bytes = std::vector<unsigned char>;
-
-Bytes readFile(const std::wstring& path) {
-  std::ifstream in(path.c_str(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-LRESULT CALLBACK mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_CLOSE) {
-    DestroyWindow(hwnd);
-    return 0;
-  }
-  return DefWindowProcW(hwnd, msg, wp, lp);
-}
-
-void pump() {
-  MSG m;
-  while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&m);
-    DispatchMessageW(&m);
-  }
-}
-
-HWND child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h, DWORD ex = 0) {
-  return CreateWindowExW(ex, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
-}
 
 // Every way a control gets painted: on screen (client and frame), and into a
 // memory DC through WM_PRINTCLIENT, as themed parents and PrintWindow do.
@@ -73,23 +46,16 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("usage: kit_gdi_check CHECKED_DLL SKIN_DIR\n");
     return 2;
   }
-  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&icc);
+  initCommonControls();
   HMODULE dll = LoadLibraryW(argv[1]);
-  auto attach = dll ? reinterpret_cast<Attach>(reinterpret_cast<void*>(GetProcAddress(dll, "SkinH_AttachRes"))) : nullptr;
-  auto faults = dll ? reinterpret_cast<Faults>(reinterpret_cast<void*>(GetProcAddress(dll, "PelkKit_GdiFaults"))) : nullptr;
+  const auto attach = kitExport<Attach>(dll, "SkinH_AttachRes");
+  const auto faults = kitExport<Faults>(dll, "PelkKit_GdiFaults");
   if (!attach || !faults) {
     std::printf("FAIL the checked kit does not load or lacks its exports\n");
     return 1;
   }
 
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = mainProc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = L"PelkKitGdiCheck";
-  RegisterClassW(&wc);
+  const WNDCLASSW wc = registerWindowClass(L"PelkKitGdiCheck", DefWindowProcW);
   HWND main = CreateWindowExW(0, wc.lpszClassName, L"GDI check", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 420,
                               nullptr, nullptr, wc.hInstance, nullptr);
   HMENU bar = CreateMenu();

@@ -16,14 +16,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dpi.h"
 #include "frame/unit_ids.h"
 #include "harness.h"
+#include "remote_memory.h"
+#include "screen.h"
 
 namespace {
 
@@ -127,248 +128,9 @@ constexpr FontSpec kStandardFont{L"宋体", -12, 400, 134, 0, 0, 0, 0};
 constexpr FontSpec kRefreshFont{L"楷体_GB2312", -21, 700, 134, 3, 2, 1, 49};
 constexpr FontSpec kCrosshairFont{L"宋体", -48, 400, 134, 3, 2, 1, 2};
 
-// ---------------------------------------------------------------------------
-// Reading another process's units.
-
-std::string utf8(const std::wstring& s) {
-  if (s.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
-  return out;
-}
-
-LRESULT ask(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-  DWORD_PTR result = 0;
-  // Not SMTO_ABORTIFHUNG: Wine takes a thread that has waited in
-  // MsgWaitForMultipleObjectsEx for 5 s with nothing to do (the program at
-  // rest, under the slower emulated route) for hung, and refuses at once.
-  // A program that is really hung still fails by the time-out.
-  SendMessageTimeoutW(w, msg, wp, lp, SMTO_NORMAL, 5000, &result);
-  return static_cast<LRESULT>(result);
-}
-
-int scaled(int v, UINT dpi) { return MulDiv(v, static_cast<int>(dpi), 96); }
-
-// Memory in the program's process, for the messages whose pointers the
-// system does not carry across processes (those of the common controls).
-// The test and the program are built for the same architecture, so a
-// structure laid out here is laid out the same there.
-class RemoteBuffer {
- public:
-  RemoteBuffer(DWORD pid, std::size_t size)
-      : process_(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid)), size_(size) {
-    if (process_) address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  }
-  ~RemoteBuffer() {
-    if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-    if (process_) CloseHandle(process_);
-  }
-  RemoteBuffer(const RemoteBuffer&) = delete;
-  RemoteBuffer& operator=(const RemoteBuffer&) = delete;
-
-  bool ok() const { return address_ != nullptr; }
-  LPARAM param(std::size_t offset = 0) const { return reinterpret_cast<LPARAM>(static_cast<char*>(address_) + offset); }
-  bool write(const void* data, std::size_t n, std::size_t offset = 0) {
-    SIZE_T done = 0;
-    return offset + n <= size_ && WriteProcessMemory(process_, static_cast<char*>(address_) + offset, data, n, &done) &&
-           done == n;
-  }
-  bool read(void* out, std::size_t n, std::size_t offset = 0) const {
-    SIZE_T done = 0;
-    return offset + n <= size_ && ReadProcessMemory(process_, static_cast<char*>(address_) + offset, out, n, &done) &&
-           done == n;
-  }
-
- private:
-  HANDLE process_;
-  void* address_ = nullptr;
-  std::size_t size_;
-};
-
-std::vector<int> statusEdges(const Program& p) {
-  HWND bar = p.unit(ids::kStatusBar);
-  RemoteBuffer buf(p.pid(), 16 * sizeof(int));
-  if (!buf.ok()) return {};
-  const auto n = static_cast<int>(ask(bar, SB_GETPARTS, 16, buf.param()));
-  std::vector<int> edges(static_cast<std::size_t>(std::clamp(n, 0, 16)));
-  if (!edges.empty()) buf.read(edges.data(), edges.size() * sizeof(int));
-  return edges;
-}
-
-std::wstring statusText(const Program& p, int part) {
-  HWND bar = p.unit(ids::kStatusBar);
-  const auto length = static_cast<std::size_t>(LOWORD(ask(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0)));
-  RemoteBuffer buf(p.pid(), (length + 1) * sizeof(wchar_t));
-  std::wstring text(length + 1, L'\0');
-  if (!buf.ok()) return L"<no buffer>";
-  ask(bar, SB_GETTEXTW, static_cast<WPARAM>(part), buf.param());
-  buf.read(text.data(), text.size() * sizeof(wchar_t));
-  text.resize(std::wcslen(text.c_str()));
-  return text;
-}
-
-std::vector<std::wstring> tabCaptions(const Program& p, int id) {
-  HWND tab = p.unit(id);
-  const auto count = static_cast<int>(ask(tab, TCM_GETITEMCOUNT, 0, 0));
-  constexpr int kChars = 128;
-  RemoteBuffer buf(p.pid(), sizeof(TCITEMW) + kChars * sizeof(wchar_t));
-  std::vector<std::wstring> captions;
-  for (int i = 0; i < count && buf.ok(); ++i) {
-    TCITEMW item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = reinterpret_cast<LPWSTR>(buf.param(sizeof(TCITEMW)));  // an address in the program
-    item.cchTextMax = kChars;
-    std::wstring text(kChars, L'\0');
-    buf.write(&item, sizeof(item));
-    buf.write(text.data(), text.size() * sizeof(wchar_t), sizeof(TCITEMW));
-    ask(tab, TCM_GETITEMW, static_cast<WPARAM>(i), buf.param());
-    buf.read(text.data(), text.size() * sizeof(wchar_t), sizeof(TCITEMW));
-    text.resize(std::wcslen(text.c_str()));
-    captions.push_back(text);
-  }
-  return captions;
-}
-
-std::vector<std::wstring> comboEntries(HWND combo) {
-  // CB_GETLBTEXT is one of the messages the system copies across processes
-  // (as it does WM_GETTEXT): a buffer of this process is fine.
-  std::vector<std::wstring> entries;
-  const auto count = static_cast<int>(ask(combo, CB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    const auto length = static_cast<std::size_t>(ask(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
-    std::wstring text(length + 1, L'\0');
-    ask(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(std::wcslen(text.c_str()));
-    entries.push_back(text);
-  }
-  return entries;
-}
-
-std::wstring classOf(HWND w) {
-  wchar_t name[64] = {};
-  GetClassNameW(w, name, 64);
-  return name;
-}
-
-DWORD styleOf(HWND w) { return static_cast<DWORD>(GetWindowLongPtrW(w, GWL_STYLE)); }
-
-POINT clientOrigin(HWND w) {
-  POINT p{0, 0};
-  ClientToScreen(w, &p);
-  return p;
-}
-
-SIZE clientSize(HWND w) {
-  RECT r{};
-  GetClientRect(w, &r);
-  return {r.right, r.bottom};
-}
-
-// ---------------------------------------------------------------------------
-// Pixels.
-
-struct Image {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;  // 0xRRGGBB, rows top-down
-  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-int red(std::uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }
-int green(std::uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }
-int blue(std::uint32_t c) { return static_cast<int>(c & 0xFF); }
-int luminance(std::uint32_t c) { return (red(c) * 30 + green(c) * 59 + blue(c) * 11) / 100; }
-
 // Red text: the strokes of RGB(255, 0, 0) text, smoothed edges included but
 // not the faint ones, and nothing merely warm.
 bool isRed(std::uint32_t c) { return red(c) >= 160 && red(c) - std::max(green(c), blue(c)) >= 80; }
-
-// A 32-bit top-down DIB of `width` x `height` selected into a memory DC.
-class Canvas {
- public:
-  Canvas(int width, int height) : width_(width), height_(height) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
-  }
-  ~Canvas() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  HDC dc() const { return dc_; }
-  Image image() const {
-    GdiFlush();
-    Image img{width_, height_, std::vector<std::uint32_t>(static_cast<std::size_t>(width_) * height_)};
-    const auto* p = static_cast<const std::uint32_t*>(bits_);
-    for (std::size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = p[i] & 0xFFFFFFu;
-    return img;
-  }
-
- private:
-  int width_, height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  void* bits_ = nullptr;
-};
-
-Image captureScreen(const RECT& r) {
-  Canvas canvas(r.right - r.left, r.bottom - r.top);
-  HDC screen = GetDC(nullptr);
-  BitBlt(canvas.dc(), 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
-  ReleaseDC(nullptr, screen);
-  return canvas.image();
-}
-
-// Dark pixels of an area: the strokes of black text on a light ground.
-struct Mask {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> on;
-  bool at(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width && y < height && on[static_cast<std::size_t>(y) * width + x];
-  }
-  int count() const { return static_cast<int>(std::count(on.begin(), on.end(), 1)); }
-};
-
-Mask inkOf(const Image& img, const RECT& area) {
-  Mask m{static_cast<int>(area.right - area.left), static_cast<int>(area.bottom - area.top), {}};
-  m.on.assign(static_cast<std::size_t>(std::max(m.width, 0)) * std::max(m.height, 0), 0);
-  for (int y = 0; y < m.height; ++y)
-    for (int x = 0; x < m.width; ++x)
-      m.on[static_cast<std::size_t>(y) * m.width + x] = luminance(img.at(area.left + x, area.top + y)) < 128 ? 1 : 0;
-  return m;
-}
-
-// The smallest rectangle holding all ink.
-RECT inkBounds(const Mask& m) {
-  RECT b{m.width, m.height, 0, 0};
-  for (int y = 0; y < m.height; ++y)
-    for (int x = 0; x < m.width; ++x)
-      if (m.at(x, y))
-        b = {std::min<LONG>(b.left, x), std::min<LONG>(b.top, y), std::max<LONG>(b.right, x + 1),
-             std::max<LONG>(b.bottom, y + 1)};
-  return b;
-}
-
-Mask cropped(const Mask& m, const RECT& r) {
-  Mask out{static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top), {}};
-  out.on.resize(static_cast<std::size_t>(out.width) * out.height);
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x)
-      out.on[static_cast<std::size_t>(y) * out.width + x] = m.at(r.left + x, r.top + y);
-  return out;
-}
 
 LOGFONTW logFont(const FontSpec& f, UINT dpi) {
   LOGFONTW lf{};
@@ -381,122 +143,6 @@ LOGFONTW logFont(const FontSpec& f, UINT dpi) {
   lf.lfPitchAndFamily = static_cast<BYTE>(f.pitchAndFamily);
   lstrcpynW(lf.lfFaceName, f.face, LF_FACESIZE);
   return lf;
-}
-
-// `text` drawn black on white by this process in `font`, centred in a box of
-// `width` x `height` the way a push button centres its caption, on a canvas
-// with `margin` pixels round the box so that a caption larger than its box is
-// drawn whole.
-Mask renderedCaption(const std::wstring& text, const LOGFONTW& font, int width, int height, int margin) {
-  Canvas canvas(width + 2 * margin, height + 2 * margin);
-  RECT all{0, 0, width + 2 * margin, height + 2 * margin};
-  FillRect(canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  HFONT f = CreateFontIndirectW(&font);
-  HGDIOBJ old = SelectObject(canvas.dc(), f);
-  SetTextColor(canvas.dc(), RGB(0, 0, 0));
-  SetBkMode(canvas.dc(), TRANSPARENT);
-  RECT box{margin, margin, margin + width, margin + height};
-  if (text.find(L'\n') == std::wstring::npos) {
-    DrawTextW(canvas.dc(), text.c_str(), -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
-  } else {
-    RECT measure = box;
-    DrawTextW(canvas.dc(), text.c_str(), -1, &measure, DT_CENTER | DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
-    const int textHeight = measure.bottom - measure.top;
-    box.top = margin + (height - textHeight) / 2;
-    box.bottom = box.top + textHeight;
-    DrawTextW(canvas.dc(), text.c_str(), -1, &box, DT_CENTER | DT_WORDBREAK | DT_NOCLIP | DT_NOPREFIX);
-  }
-  SelectObject(canvas.dc(), old);
-  DeleteObject(f);
-  const Image img = canvas.image();
-  return inkOf(img, all);
-}
-
-// `text` drawn by this process in `font`, cut to its ink.
-Mask renderedText(const std::wstring& text, const LOGFONTW& font) {
-  const Mask whole = renderedCaption(text, font, 600, 120, 0);
-  return cropped(whole, inkBounds(whole));
-}
-
-// How well two masks agree: shared ink over all ink (1 for the same strokes
-// in the same places, 0 for nothing in common).
-double agreement(const Mask& a, int ax, int ay, const Mask& b, int bx, int by, int width, int height) {
-  int both = 0, either = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const bool p = a.at(ax + x, ay + y), q = b.at(bx + x, by + y);
-      both += p && q;
-      either += p || q;
-    }
-  return either == 0 ? 0.0 : static_cast<double>(both) / either;
-}
-
-// The caption on a button compared with `font`'s rendering of it: the
-// button's inside (its frame left out) against the same area of the
-// rendering, the rendering moved a few pixels either way to allow for where
-// the system places a caption. The best agreement found.
-double captionAgreement(const Image& screen, const RECT& button, const std::wstring& text, const LOGFONTW& font) {
-  constexpr int kInset = 3, kShift = 6, kMargin = 64;
-  const int width = static_cast<int>(button.right - button.left), height = static_cast<int>(button.bottom - button.top);
-  const Mask inside =
-      inkOf(screen, {button.left + kInset, button.top + kInset, button.right - kInset, button.bottom - kInset});
-  const Mask drawn = renderedCaption(text, font, width, height, kMargin);
-  double best = 0;
-  for (int dy = -kShift; dy <= kShift; ++dy)
-    for (int dx = -kShift; dx <= kShift; ++dx)
-      best = std::max(best, agreement(inside, 0, 0, drawn, kMargin + kInset + dx, kMargin + kInset + dy, inside.width,
-                                      inside.height));
-  return best;
-}
-
-struct Found {
-  double score = 0;
-  RECT at{};  // in the searched mask's coordinates
-};
-
-// Where `needle` (ink cut to its bounds) agrees best with `hay`.
-Found find(const Mask& hay, const Mask& needle) {
-  Found best;
-  for (int y = 0; y + needle.height <= hay.height; ++y)
-    for (int x = 0; x + needle.width <= hay.width; ++x) {
-      const double s = agreement(hay, x, y, needle, 0, 0, needle.width, needle.height);
-      if (s > best.score) best = {s, {x, y, x + needle.width, y + needle.height}};
-    }
-  return best;
-}
-
-int inkOutside(const Mask& m, const std::vector<RECT>& boxes) {
-  int n = 0;
-  for (int y = 0; y < m.height; ++y)
-    for (int x = 0; x < m.width; ++x) {
-      if (!m.at(x, y)) continue;
-      const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const RECT& b) {
-        return x >= b.left - 1 && x < b.right + 1 && y >= b.top - 1 && y < b.bottom + 1;
-      });
-      n += !inside;
-    }
-  return n;
-}
-
-// The colour most pixels of `area` have, leaving out those in `except`.
-std::uint32_t commonestColour(const Image& img, const RECT& area, const std::vector<RECT>& except = {}) {
-  std::map<std::uint32_t, int> counts;
-  for (int y = area.top; y < area.bottom; ++y)
-    for (int x = area.left; x < area.right; ++x)
-      if (std::none_of(except.begin(), except.end(), [&](const RECT& r) { return PtInRect(&r, POINT{x, y}) != FALSE; }))
-        ++counts[img.at(x, y)];
-  if (counts.empty()) return 0xFFFFFFFFu;
-  return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-}
-
-RECT relativeTo(const RECT& r, const RECT& origin) {
-  return {r.left - origin.left, r.top - origin.top, r.right - origin.left, r.bottom - origin.top};
-}
-
-RECT intersection(const RECT& a, const RECT& b) {
-  RECT r{};
-  IntersectRect(&r, &a, &b);
-  return r;
 }
 
 // ---------------------------------------------------------------------------
@@ -534,7 +180,7 @@ void expectGeometry(const Program& p, UINT dpi) {
           << "the browser control's rectangle at " << dpi << " DPI";
     }
   }
-  const std::vector<int> edges = statusEdges(p);
+  const std::vector<int> edges = statusBarEdges(p.unit(ids::kStatusBar));
   EXPECT_EQ(edges, (std::vector<int>{scaled(kStatusWidths[0], dpi), scaled(kStatusWidths[0] + kStatusWidths[1], dpi)}))
       << "status bar panel edges at " << dpi << " DPI";
 }
@@ -581,57 +227,13 @@ void expectButtonFonts(const Program& p, UINT dpi) {
   }
 }
 
-using SetThreadAwareness = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
-const SetThreadAwareness setThreadAwareness = [] {
-  using Fn = SetThreadAwareness;
-  return reinterpret_cast<Fn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext")));
-}();
-
-// Rectangles of the program's windows in real pixels, whatever DPI the
-// program runs at: this thread is per-monitor aware while the object lives,
-// so the system does not convert them to its own DPI.
-class PhysicalPixels {
- public:
-  PhysicalPixels() {
-    if (setThreadAwareness) previous_ = setThreadAwareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-  }
-  ~PhysicalPixels() {
-    if (setThreadAwareness && previous_) setThreadAwareness(previous_);
-  }
-  PhysicalPixels(const PhysicalPixels&) = delete;
-  PhysicalPixels& operator=(const PhysicalPixels&) = delete;
-
- private:
-  DPI_AWARENESS_CONTEXT previous_ = nullptr;
-};
-
-// Waits until the program has drawn what it shows.
-void settle(const Program& p) {
-  p.settle();
-  sleepMs(700);
-}
-
-// Whether the whole window fits on the screen; moves it to the top-left
-// corner first when it would fit there.
-bool onScreen(const Program& p) {
-  RECT w = screenRect(p.main());
-  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  if (w.right - w.left > screenWidth || w.bottom - w.top > screenHeight) return false;
-  if (w.left < 0 || w.top < 0 || w.right > screenWidth || w.bottom > screenHeight) {
-    SetWindowPos(p.main(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    settle(p);
-  }
-  return true;
-}
-
 class Layout : public ::testing::Test {
  protected:
   void SetUp() override {
     // The layout's own look: the skin would repaint colours on purpose.
     program = std::make_unique<Program>(unskinnedFolder());
     ASSERT_TRUE(program->started()) << "the main window did not appear";
-    settle(*program);
+    waitUntilDrawn(*program);
   }
   void TearDown() override { program.reset(); }
 
@@ -709,11 +311,11 @@ TEST_F(Layout, EveryUnitHasItsClassTextAndStyle) {
 }
 
 TEST_F(Layout, TabsStatusPanelsComboEntriesAndTheCheckedRadio) {
-  EXPECT_EQ(tabCaptions(*program, ids::kTabConsole), (std::vector<std::wstring>{L"控制台"}));
-  EXPECT_EQ(tabCaptions(*program, ids::kTabKeys), (std::vector<std::wstring>{L"模拟按键"}));
+  EXPECT_EQ(tabCaptions(program->unit(ids::kTabConsole)), (std::vector<std::wstring>{L"控制台"}));
+  EXPECT_EQ(tabCaptions(program->unit(ids::kTabKeys)), (std::vector<std::wstring>{L"模拟按键"}));
 
-  ASSERT_EQ(statusEdges(*program).size(), 2u);
-  const std::wstring credit = statusText(*program, 0);
+  ASSERT_EQ(statusBarEdges(program->unit(ids::kStatusBar)).size(), 2u);
+  const std::wstring credit = statusBarText(program->unit(ids::kStatusBar), 0);
   EXPECT_EQ(credit.rfind(kStatusCredit, 0), 0u) << "panel 1 names the program: " << utf8(credit);
   int digitsInARow = 0, longest = 0;
   for (wchar_t c : credit) {
@@ -721,7 +323,7 @@ TEST_F(Layout, TabsStatusPanelsComboEntriesAndTheCheckedRadio) {
     longest = std::max(longest, digitsInARow);
   }
   EXPECT_LT(longest, 5) << "panel 1 carries no contact number: " << utf8(credit);
-  EXPECT_EQ(statusText(*program, 1), kStatusNews);
+  EXPECT_EQ(statusBarText(program->unit(ids::kStatusBar), 1), kStatusNews);
 
   EXPECT_EQ(comboEntries(program->unit(ids::kExecutionTime)), kExecutionTimes);
 
@@ -831,7 +433,7 @@ TEST_F(Layout, EveryTextHasItsGlyphsInItsUnitsFont) {
                                                    : kStandardFont,
                          e.text);
   for (const wchar_t* t : {L"控制台", L"模拟按键", kStatusNews}) texts.emplace_back(kStandardFont, t);
-  texts.emplace_back(kStandardFont, statusText(*program, 0));
+  texts.emplace_back(kStandardFont, statusBarText(program->unit(ids::kStatusBar), 0));
   for (const std::wstring& t : kExecutionTimes) texts.emplace_back(kStandardFont, t);
 
   HDC dc = CreateCompatibleDC(nullptr);
@@ -972,7 +574,7 @@ TEST_F(Layout, ReLaysOutWhenTheDpiChanges) {
     EXPECT_TRUE(rect.ok() && rect.write(&suggested, sizeof(suggested)));
     ask(main, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), rect.param());
     current = dpi;
-    settle(*program);
+    waitUntilDrawn(*program);
   };
   changeTo(144);
   if (!onScreen(*program)) GTEST_SKIP() << "the screen is too small for the window at 144 DPI";
@@ -1016,7 +618,7 @@ TEST_F(Layout, AnswersItsSizeForANewDpiAndTakesTheSuggestedRectangle) {
     RemoteBuffer rect(program->pid(), sizeof(RECT));
     ASSERT_TRUE(rect.ok() && rect.write(&suggested, sizeof(suggested)));
     ask(main, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), rect.param());
-    settle(*program);
+    waitUntilDrawn(*program);
     if (!onScreen(*program)) GTEST_SKIP() << "the screen is too small for the window at 144 DPI";
     const RECT after = screenRect(main);
     EXPECT_EQ(after.left, suggested.left);
@@ -1040,42 +642,6 @@ TEST_F(Layout, AnswersItsSizeForANewDpiAndTakesTheSuggestedRectangle) {
   }
 }
 
-// The system DPI of the program's session, set in the registry of the test
-// prefix for the programs started while the object lives. Wine reads it when
-// a process starts; this process keeps the DPI it started with.
-class SystemDpi {
- public:
-  explicit SystemDpi(DWORD dpi) {
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
-                        nullptr, &key_, nullptr) != ERROR_SUCCESS)
-      return;
-    DWORD size = sizeof(previous_), type = 0;
-    had_ = RegQueryValueExW(key_, L"LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&previous_), &size) ==
-               ERROR_SUCCESS &&
-           type == REG_DWORD;
-    set_ = RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof(dpi)) ==
-           ERROR_SUCCESS;
-  }
-  ~SystemDpi() {
-    if (!key_) return;
-    if (set_) {
-      if (had_)
-        RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_), sizeof(previous_));
-      else
-        RegDeleteValueW(key_, L"LogPixels");
-    }
-    RegCloseKey(key_);
-  }
-  SystemDpi(const SystemDpi&) = delete;
-  SystemDpi& operator=(const SystemDpi&) = delete;
-  bool set() const { return set_; }
-
- private:
-  HKEY key_ = nullptr;
-  DWORD previous_ = 0;
-  bool had_ = false, set_ = false;
-};
-
 // Started at 144 DPI, the program lays out every unit, the client area, the
 // status panels and the two special fonts at 1.5 times their 96-DPI sizes.
 TEST(LayoutAt144Dpi, StartsWithEveryRectangleAndFontScaled) {
@@ -1084,7 +650,7 @@ TEST(LayoutAt144Dpi, StartsWithEveryRectangleAndFontScaled) {
   ASSERT_TRUE(dpi.set());
   Program program(unskinnedFolder());
   ASSERT_TRUE(program.started()) << "the main window did not appear";
-  settle(program);
+  waitUntilDrawn(program);
   if (!onScreen(program)) GTEST_SKIP() << "the screen is too small for the window at 144 DPI";
   expectGeometry(program, 144);
   expectButtonFonts(program, 144);

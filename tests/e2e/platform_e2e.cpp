@@ -165,10 +165,7 @@ TEST(ShippedBuild, KitEntryPointIsStdcallWithSixArguments) {
 }
 
 TEST(ShippedBuild, ACrashEndsTheProcessWithItsExceptionCode) {
-  wchar_t self[MAX_PATH];
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring exe(self);
-  exe = exe.substr(0, exe.find_last_of(L"\\/") + 1) + L"crash_probe.exe";
+  const std::wstring exe = e2e::besideTests(L"crash_probe.exe");
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};

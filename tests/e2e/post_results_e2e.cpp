@@ -11,16 +11,12 @@
 #include "frame/unit_ids.h"
 #include "harness.h"
 #include "probe.h"
+#include "running_program.h"
 
 namespace {
 
 using namespace e2e;
 namespace ids = pelk::ids;
-
-std::wstring besideTests(const wchar_t* name) {
-  const std::wstring program = programPath();
-  return program.substr(0, program.find_last_of(L"\\/") + 1) + name;
-}
 
 // The probe inside a running program, through a WH_GETMESSAGE hook on its
 // GUI thread.
@@ -74,19 +70,10 @@ class Probe {
   HHOOK hook_ = nullptr;
 };
 
-class PostResults : public ::testing::Test {
+// Each test aims the pass itself.
+class PostResults : public RunningProgram {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(program.started());
-    keyBox = program.unit(ids::kKeyBox);
-    targetBox = program.unit(ids::kTargetBox);
-    ASSERT_TRUE(keyBox && targetBox);
-  }
-  void TearDown() override { recorder.print(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
-
-  Recorder recorder;
-  Program program;
-  HWND keyBox = nullptr, targetBox = nullptr;
+  PostResults() : RunningProgram(Aim::nowhere) {}
 };
 
 TEST_F(PostResults, WithNoTargetTheProgramsOwnThreadTakesNoneOfTheKeys) {

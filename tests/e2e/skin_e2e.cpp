@@ -117,13 +117,9 @@ TEST_F(Skin, FirstRunWritesTheCarriedKitHiddenAndLaterRunsLeaveItAlone) {
 TEST_F(Skin, AForeignOrEmptyKitFileIsLeftAloneAndEverythingElseWorks) {
   for (const std::string& existing : {std::string(), std::string("not a library at all")}) {
     writeAll(kit, existing);
-    Recorder recorder;
     Program program(folder);
     ASSERT_TRUE(program.started()) << "starts with a " << existing.size() << "-byte kit file";
-    setText(program.unit(ids::kTargetBox), recorder.reference());
-    click(program.unit(ids::kStart));
-    EXPECT_TRUE(recorder.waitForKeyDowns(1, 2000)) << "keys still go out";
-    click(program.unit(ids::kStop));
+    EXPECT_FALSE(keysPostedOnStart(program, L"A").empty()) << "keys still go out";
     EXPECT_EQ(readAll(kit), existing) << "the file is left exactly as found";
     EXPECT_EQ(attributesOf(kit), 0u);
   }
@@ -222,16 +218,12 @@ TEST_F(Skin, ATruncatedKitIsSkippedWithCriticalErrorBoxesOffAndLeftAsFound) {
   const std::string truncated = readAll(widen(PELK_KIT_DLL)).substr(0, 4096);
   writeAll(kit, truncated);
   const std::wstring report = folder + L"\\report.txt";
-  Recorder recorder;
   {
     ScopedEnvironment reportTo(L"PELK_TEST_REPORT", report);
     Program program(folder, L"", hookedProgramPath());
     ASSERT_TRUE(program.started()) << "the window shows: no box holds the start";
     EXPECT_FALSE(program.hasDialog());
-    setText(program.unit(ids::kTargetBox), recorder.reference());
-    click(program.unit(ids::kStart));
-    EXPECT_TRUE(recorder.waitForKeyDowns(1, 2000)) << "everything else works, unskinned";
-    click(program.unit(ids::kStop));
+    EXPECT_FALSE(keysPostedOnStart(program, L"A").empty()) << "everything else works, unskinned";
   }
   const std::string seen = readAll(report);
   std::printf("[report]\n%s", seen.c_str());

@@ -270,27 +270,21 @@ TEST(OrderlyExit, ExitEntryMenuBarAndCloseButtonEndThroughTheLoopWithZero) {
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(waitUntil([&] { return trayIcons().size() == before + 1; }, 5000));
     ULONGLONG asked = 0;
-    switch (w.way) {
-      case Way::trayEntry: {
+    if (w.way == Way::closeButton) {
+      asked = GetTickCount64();
+      PostMessageW(program.main(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else {
+      // Open the menu, then take its last entry, 退出程序.
+      if (w.way == Way::trayEntry) {
         const RECT r = screenRect(trayIcons().back());
         clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        ASSERT_TRUE(waitUntil([&] { return openMenuOf(program.pid()) != nullptr; }, 3000));
-        pressKey(VK_UP);
-        asked = GetTickCount64();
-        pressKey(VK_RETURN);
-        break;
-      }
-      case Way::menuBarEntry:
+      } else {
         clickFirstMenuBarEntry(program.main());
-        ASSERT_TRUE(waitUntil([&] { return openMenuOf(program.pid()) != nullptr; }, 3000));
-        pressKey(VK_UP);
-        asked = GetTickCount64();
-        pressKey(VK_RETURN);
-        break;
-      case Way::closeButton:
-        asked = GetTickCount64();
-        PostMessageW(program.main(), WM_SYSCOMMAND, SC_CLOSE, 0);
-        break;
+      }
+      ASSERT_TRUE(waitUntil([&] { return openMenuOf(program.pid()) != nullptr; }, 3000));
+      pressKey(VK_UP);
+      asked = GetTickCount64();
+      pressKey(VK_RETURN);
     }
     EXPECT_EQ(program.waitForExit(8000), 0u);
     const ULONGLONG took = GetTickCount64() - asked;

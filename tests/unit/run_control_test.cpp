@@ -19,13 +19,18 @@ struct SpeedCase {
 // Test names and failure messages show the case, not its bytes.
 inline void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.text; }
 
-class SpeedText : public ::testing::TestWithParam<SpeedCase> {};
+// The speed box holds the case's text; a key and a target are set.
+class SpeedText : public ::testing::TestWithParam<SpeedCase> {
+ protected:
+  void SetUp() override {
+    rt.texts[Role::speedBox] = GetParam().text;
+    rt.texts[Role::keyBox] = "A";
+    rt.texts[Role::targetBox] = "7|t";
+  }
+  FakeRuntime rt;
+};
 
 TEST_P(SpeedText, StartSetsTheTruncatedIntervalThenRunsOnePass) {
-  FakeRuntime rt;
-  rt.texts[Role::speedBox] = GetParam().text;
-  rt.texts[Role::keyBox] = "A";
-  rt.texts[Role::targetBox] = "7|t";
   onStartClicked(rt);
   EXPECT_EQ(rt.intervals[Role::keyTimer], GetParam().interval) << GetParam().text;
   ASSERT_EQ(rt.posted.size(), 1u) << "Start runs its pass whatever the interval";
@@ -38,10 +43,6 @@ TEST_P(SpeedText, StartSetsTheTruncatedIntervalThenRunsOnePass) {
 }
 
 TEST_P(SpeedText, ConfirmSetsTheIntervalLocksAndPostsNothing) {
-  FakeRuntime rt;
-  rt.texts[Role::speedBox] = GetParam().text;
-  rt.texts[Role::keyBox] = "A";
-  rt.texts[Role::targetBox] = "7|t";
   onConfirmTimeClicked(rt);
   EXPECT_EQ(rt.intervals[Role::keyTimer], GetParam().interval);
   EXPECT_TRUE(rt.disabled[Role::speedBox]);
