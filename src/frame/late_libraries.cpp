@@ -25,20 +25,15 @@ Fn lookUp(HMODULE library, const char* name) {
   return library ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(library, name))) : nullptr;
 }
 
-HMODULE shell32() {
-  static const HMODULE module = systemLibrary(L"shell32.dll");
-  return module;
-}
-HMODULE ole32() {
-  static const HMODULE module = systemLibrary(L"ole32.dll");
-  return module;
-}
-HMODULE oleaut32() {
-  static const HMODULE module = systemLibrary(L"oleaut32.dll");
-  return module;
-}
-HMODULE winmm() {
-  static const HMODULE module = systemLibrary(L"winmm.dll");
+constexpr wchar_t kShell[] = L"shell32.dll";
+constexpr wchar_t kOle[] = L"ole32.dll";
+constexpr wchar_t kAutomation[] = L"oleaut32.dll";
+constexpr wchar_t kMultimedia[] = L"winmm.dll";
+
+// Each library is loaded once, on the first call that needs it.
+template <const wchar_t* name>
+HMODULE loaded() {
+  static const HMODULE module = systemLibrary(name);
   return module;
 }
 
@@ -51,25 +46,25 @@ HMODULE winmm() {
 
 BOOL shellNotifyIcon(DWORD message, NOTIFYICONDATAW* data) {
   using Fn = BOOL(WINAPI*)(DWORD, NOTIFYICONDATAW*);
-  const Fn fn = lookUp<Fn>(shell32(), "Shell_NotifyIconW");
+  const Fn fn = lookUp<Fn>(loaded<kShell>(), "Shell_NotifyIconW");
   return fn ? fn(message, data) : FALSE;
 }
 
 HRESULT oleInitialize() {
   using Fn = HRESULT(WINAPI*)(void*);
-  const Fn fn = lookUp<Fn>(ole32(), "OleInitialize");
+  const Fn fn = lookUp<Fn>(loaded<kOle>(), "OleInitialize");
   return fn ? fn(nullptr) : E_NOTIMPL;
 }
 
 void oleUninitialize() {
   using Fn = void(WINAPI*)();
-  const Fn fn = lookUp<Fn>(ole32(), "OleUninitialize");
+  const Fn fn = lookUp<Fn>(loaded<kOle>(), "OleUninitialize");
   if (fn) fn();
 }
 
 HRESULT coCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object) {
   using Fn = HRESULT(WINAPI*)(REFCLSID, IUnknown*, DWORD, REFIID, void**);
-  const Fn fn = lookUp<Fn>(ole32(), "CoCreateInstance");
+  const Fn fn = lookUp<Fn>(loaded<kOle>(), "CoCreateInstance");
   if (fn) return fn(clsid, outer, context, iid, object);
   if (object) *object = nullptr;
   return E_NOTIMPL;
@@ -77,25 +72,25 @@ HRESULT coCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
 
 BSTR sysAllocStringLen(const OLECHAR* text, UINT length) {
   using Fn = BSTR(WINAPI*)(const OLECHAR*, UINT);
-  const Fn fn = lookUp<Fn>(oleaut32(), "SysAllocStringLen");
+  const Fn fn = lookUp<Fn>(loaded<kAutomation>(), "SysAllocStringLen");
   return fn ? fn(text, length) : nullptr;
 }
 
 HRESULT variantClear(VARIANTARG* value) {
   using Fn = HRESULT(WINAPI*)(VARIANTARG*);
-  const Fn fn = lookUp<Fn>(oleaut32(), "VariantClear");
+  const Fn fn = lookUp<Fn>(loaded<kAutomation>(), "VariantClear");
   return fn ? fn(value) : E_NOTIMPL;
 }
 
 bool timeBeginPeriod(UINT milliseconds) {
   using Fn = UINT(WINAPI*)(UINT);
-  const Fn fn = lookUp<Fn>(winmm(), "timeBeginPeriod");
+  const Fn fn = lookUp<Fn>(loaded<kMultimedia>(), "timeBeginPeriod");
   return fn && fn(milliseconds) == 0;  // TIMERR_NOERROR
 }
 
 void timeEndPeriod(UINT milliseconds) {
   using Fn = UINT(WINAPI*)(UINT);
-  const Fn fn = lookUp<Fn>(winmm(), "timeEndPeriod");
+  const Fn fn = lookUp<Fn>(loaded<kMultimedia>(), "timeEndPeriod");
   if (fn) fn(milliseconds);
 }
 
