@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/unit_ids.h"
+#include "layout/unit_ids.h"
 #include "harness.h"
 #include "running_program.h"
 

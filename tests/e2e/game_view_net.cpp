@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/unit_ids.h"
+#include "layout/unit_ids.h"
 #include "harness.h"
 #include "running_program.h"
 

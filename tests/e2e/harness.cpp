@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <string>
 
-#include "frame/unit_ids.h"
+#include "layout/unit_ids.h"
 
 namespace e2e {
 

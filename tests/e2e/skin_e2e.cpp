@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/unit_ids.h"
+#include "layout/unit_ids.h"
 #include "harness.h"
 
 namespace {

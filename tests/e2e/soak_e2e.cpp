@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/unit_ids.h"
+#include "layout/unit_ids.h"
 
 namespace {
 
