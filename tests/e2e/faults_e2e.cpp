@@ -193,6 +193,12 @@ TEST(BrowserPane, WithoutTheBrowserComponentThePaneStaysEmptyAndTheRestWorks) {
   HWND pane = program.unit(ids::kBrowserPane);
   ASSERT_TRUE(pane) << "the pane is there without the control";
   EXPECT_TRUE(IsWindowVisible(pane));
+  // The program tries to make the control once its window has painted and
+  // sat idle: after one settling the queue is empty, the attempt follows at
+  // once, and the second settling is answered only after it.
+  program.settle();
+  sleepMs(200);
+  program.settle();
   EXPECT_EQ(FindWindowExW(pane, nullptr, nullptr, nullptr), nullptr) << "the control was made: nothing was left out";
 
   setText(program.unit(ids::kTargetBox), recorder.reference());
