@@ -126,7 +126,6 @@ void Win32Runtime::startBrowser() {
   }
 }
 
-
 void Win32Runtime::fire(Role role, Event event) {
   if (Handler handler = findHandler(role, event)) handler(*this);
 }

@@ -87,7 +87,7 @@ std::vector<std::string> importedLibraries(const std::wstring& path) {
 // the tray icon, OLE for the browser control, the multimedia timer) are
 // looked up when first used: imported, each would be loaded and initialised
 // before the program's first line runs, and start-up would wait for them.
-TEST(ShippedBuild, ImportsNothingTheWindowDoesNotNeedToShow) {
+TEST(ShippedBuild, ImportsNoShellOleOrMultimediaLibrary) {
   const std::vector<std::string> imported = importedLibraries(e2e::programPath());
   ASSERT_FALSE(imported.empty()) << "the program's import directory could not be read";
   ASSERT_NE(std::find(imported.begin(), imported.end(), "user32.dll"), imported.end());
