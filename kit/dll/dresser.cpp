@@ -5,6 +5,7 @@
 
 #include <cwchar>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "paint.h"
@@ -12,10 +13,6 @@
 
 namespace pelk::skin {
 namespace {
-
-constexpr UINT_PTR kSubclassId = 0x50454C4B;  // "PELK"
-// Marks windows we dressed (the MinGW import library lacks GetWindowSubclass).
-constexpr const wchar_t* kDressedProp = L"PelkSkinDressed";
 
 enum class Kind {
   none,       // left exactly as it is
@@ -32,6 +29,7 @@ enum class Kind {
 
 struct WindowData {
   Kind kind;
+  WNDPROC previous = nullptr;  // the procedure dressedProc replaced
   bool hot = false;       // mouse over a push button
   bool tracking = false;  // TrackMouseEvent asked for WM_MOUSELEAVE
   bool active = false;    // caption state, from WM_NCACTIVATE
@@ -43,6 +41,20 @@ struct ThreadHook {
 };
 std::mutex g_hooksLock;
 std::vector<ThreadHook> g_hooks;
+
+// The windows we dressed and their data. A dressed window's procedure is
+// dressedProc itself, which finds its data here on every message: a window
+// property or the common controls' subclass chain would ask the system for
+// it each time (under Wine a round trip to the server, several per message
+// of every control). Entries go at WM_NCDESTROY.
+std::mutex g_dressedLock;
+std::unordered_map<HWND, WindowData*> g_dressed;
+
+WindowData* dressedData(HWND hwnd) {
+  std::lock_guard<std::mutex> hold(g_dressedLock);
+  const auto found = g_dressed.find(hwnd);
+  return found == g_dressed.end() ? nullptr : found->second;
+}
 
 bool classIs(const wchar_t* cls, const wchar_t* name) { return _wcsicmp(cls, name) == 0; }
 
@@ -242,24 +254,30 @@ bool eraseContainer(HWND hwnd, HDC dc, Palette& pal) {
   return true;
 }
 
-LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
-  auto* d = reinterpret_cast<WindowData*>(ref);
+LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  WindowData* d = dressedData(hwnd);
+  // Only dressed windows come here, and their entry stays until the last
+  // message; without one there is no procedure to hand the message on to.
+  if (!d) return DefWindowProcW(hwnd, msg, wp, lp);
+  const auto passOn = [&] { return CallWindowProcW(d->previous, hwnd, msg, wp, lp); };
   Palette* pal = currentPalette();
-  if (msg == WM_NCDESTROY || !d || !pal) {
-    if (msg == WM_NCDESTROY) {
-      RemoveWindowSubclass(hwnd, dressedProc, kSubclassId);
-      RemovePropW(hwnd, kDressedProp);
-      delete d;
+  if (msg == WM_NCDESTROY) {
+    const LRESULT r = passOn();
+    {
+      std::lock_guard<std::mutex> hold(g_dressedLock);
+      g_dressed.erase(hwnd);
     }
-    return DefSubclassProc(hwnd, msg, wp, lp);
+    delete d;
+    return r;
   }
+  if (!pal) return passOn();
 
   switch (msg) {
     case WM_CTLCOLORDLG: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN: case WM_CTLCOLORSTATIC:
       if (d->kind == Kind::comboBox) break;  // it passes them on to its parent
       {
-        const LRESULT programResult = DefSubclassProc(hwnd, msg, wp, lp);
+        const LRESULT programResult = passOn();
         return childColors(msg, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), programResult, *pal);
       }
     default:
@@ -309,7 +327,7 @@ LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR
       break;
     case Kind::comboBox:
       if (msg == WM_PAINT || msg == WM_PRINTCLIENT) {
-        const LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
+        const LRESULT r = passOn();
         if (msg == WM_PRINTCLIENT && wp) {
           paintComboOverlay(hwnd, reinterpret_cast<HDC>(wp), *pal);
         } else if (HDC dc = GetDC(hwnd)) {
@@ -325,12 +343,12 @@ LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR
         return 1;
       if (msg == WM_NCACTIVATE) d->active = wp != 0;
       if (msg == WM_NCPAINT || msg == WM_NCACTIVATE || (msg == WM_SETTEXT && d->kind == Kind::container)) {
-        const LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
+        const LRESULT r = passOn();
         paintNonClient(hwnd, *d, *pal);
         return r;
       }
       if (msg == WM_EXITMENULOOP && d->kind == Kind::container) {
-        const LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
+        const LRESULT r = passOn();
         paintNonClient(hwnd, *d, *pal);
         return r;
       }
@@ -339,7 +357,7 @@ LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR
       break;
   }
 
-  const LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
+  const LRESULT r = passOn();
   if (repaintsAfter(msg)) {
     if (paintsWholeClient(d->kind)) repaintSoon(hwnd);
     else if (d->kind == Kind::comboBox && IsWindowVisible(hwnd)) {
@@ -392,15 +410,29 @@ void dress(HWND hwnd, HWND parentHint) {
     setMenuBackground(hwnd, *pal);
     if (!(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) useClassicFrame(hwnd);
   }
-  if (GetPropW(hwnd, kDressedProp)) return;  // already ours
+  if (dressedData(hwnd)) return;  // already ours
   auto* d = new (std::nothrow) WindowData{kind};
   if (!d) return;
   d->active = GetActiveWindow() == hwnd;
-  if (!SetWindowSubclass(hwnd, dressedProc, kSubclassId, reinterpret_cast<DWORD_PTR>(d))) {
-    delete d;
-    return;
+  {
+    std::lock_guard<std::mutex> hold(g_dressedLock);
+    try {
+      g_dressed.emplace(hwnd, d);
+    } catch (...) {  // out of memory: the window stays as it is
+      delete d;
+      return;
+    }
   }
-  SetPropW(hwnd, kDressedProp, reinterpret_cast<HANDLE>(d));
+  // Entered before the procedure changes, so its first message finds it.
+  // Changing the procedure sends no message, and none of another thread is
+  // taken in before this one next waits: `previous` is set in time.
+  d->previous =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(dressedProc)));
+  if (!d->previous) {  // the procedure did not change
+    std::lock_guard<std::mutex> hold(g_dressedLock);
+    g_dressed.erase(hwnd);
+    delete d;
+  }
 }
 
 LRESULT CALLBACK cbtProc(int code, WPARAM wp, LPARAM lp) {

@@ -18,7 +18,6 @@ namespace pelk {
 namespace {
 
 constexpr wchar_t kBrowserPaneClass[] = L"PelkBrowserPane";
-constexpr UINT_PTR kSubclassId = 1;
 
 DWORD windowStyle() { return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN; }
 
@@ -230,23 +229,23 @@ void MainWindow::createUnit(const layout::Unit& unit) {
   SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.forUnit(unit)), FALSE);
 
   switch (unit.kind) {
-    case Kind::button: SetWindowSubclass(w, buttonProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this)); break;
+    case Kind::button: subclassUnit(w, buttonProc); break;
     case Kind::radioButton:
       if (unit.flags & layout::kChecked) SendMessageW(w, BM_SETCHECK, BST_CHECKED, 0);
       break;
-    case Kind::groupBox: SetWindowSubclass(w, containerProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this)); break;
+    case Kind::groupBox: subclassUnit(w, containerProc); break;
     case Kind::tabControl: {
       TCITEMW item{};
       item.mask = TCIF_TEXT;
       item.pszText = const_cast<wchar_t*>(unit.text);
       SendMessageW(w, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-      SetWindowSubclass(w, containerProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+      subclassUnit(w, containerProc);
       break;
     }
     case Kind::editBox:
       // Pasted key lists may be long; the default limit would cut them.
       if (unit.role == Role::keyBox) SendMessageW(w, EM_SETLIMITTEXT, 0, 0);
-      SetWindowSubclass(w, editProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+      subclassUnit(w, editProc);
       break;
     case Kind::comboBox: {
       std::wstring entries(unit.text);
@@ -428,8 +427,27 @@ void MainWindow::popUpMenu() {
   PostMessageW(hwnd_, WM_NULL, 0, 0);
 }
 
-LRESULT CALLBACK MainWindow::buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {
-  auto* rt = reinterpret_cast<MainWindow*>(self);
+void MainWindow::subclassUnit(HWND unit, WNDPROC proc) {
+  // Only units of the table are subclassed, each once: its slot is the one
+  // createUnit has just filled.
+  for (std::size_t i = 0; i < unitCount_; ++i) {
+    if (idWindows_[i] != unit || unitProcs_[i]) continue;
+    SetWindowLongPtrW(unit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    unitProcs_[i] = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(unit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+    return;
+  }
+}
+
+MainWindow* MainWindow::ownerOf(HWND unit) { return reinterpret_cast<MainWindow*>(GetWindowLongPtrW(unit, GWLP_USERDATA)); }
+
+LRESULT MainWindow::passOn(HWND unit, UINT msg, WPARAM wp, LPARAM lp) const {
+  for (std::size_t i = 0; i < unitCount_; ++i)
+    if (idWindows_[i] == unit && unitProcs_[i]) return CallWindowProcW(unitProcs_[i], unit, msg, wp, lp);
+  return DefWindowProcW(unit, msg, wp, lp);  // never reached: only subclassed units come here
+}
+
+LRESULT CALLBACK MainWindow::buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  MainWindow* rt = ownerOf(hwnd);
   const layout::Unit* unit = layout::findUnit(GetDlgCtrlID(hwnd));
   if (unit && unit->role != Role::count) {
     // A fast second press arrives as a double-click; the button treats it as
@@ -450,19 +468,17 @@ LRESULT CALLBACK MainWindow::buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
       rt->fire(unit->role, Event::leftButtonReleased);
     }
   }
-  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, buttonProc, kSubclassId);
-  return DefSubclassProc(hwnd, msg, wp, lp);
+  return rt->passOn(hwnd, msg, wp, lp);
 }
 
-LRESULT CALLBACK MainWindow::editProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {
-  auto* rt = reinterpret_cast<MainWindow*>(self);
+LRESULT CALLBACK MainWindow::editProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  MainWindow* rt = ownerOf(hwnd);
   // Any message but a reading may change the text (typing, pasting, undo,
   // WM_SETTEXT from anywhere): the copy goes, before and after, so that a
   // reading made while the box is still at work is not kept either.
   const bool reading = msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH;
   if (!reading) rt->forgetText(hwnd);
-  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, editProc, kSubclassId);
-  const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+  const LRESULT result = rt->passOn(hwnd, msg, wp, lp);
   if (!reading) rt->forgetText(hwnd);
   return result;
 }
@@ -476,8 +492,8 @@ LRESULT CALLBACK MainWindow::paneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-LRESULT CALLBACK MainWindow::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {
-  auto* rt = reinterpret_cast<MainWindow*>(self);
+LRESULT CALLBACK MainWindow::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  MainWindow* rt = ownerOf(hwnd);
   switch (msg) {
     // Group boxes and tab controls hold units of their own; their
     // notifications belong to the main window, as if the units were its own.
@@ -510,14 +526,13 @@ LRESULT CALLBACK MainWindow::containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
       // grey. The parent's painting must leave the DC as it found it.
       HDC dc = reinterpret_cast<HDC>(wp);
       const int saved = SaveDC(dc);
-      const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+      const LRESULT result = rt->passOn(hwnd, msg, wp, lp);
       if (saved) RestoreDC(dc, saved);
       return result;
     }
-    case WM_NCDESTROY: RemoveWindowSubclass(hwnd, containerProc, kSubclassId); break;
     default: break;
   }
-  return DefSubclassProc(hwnd, msg, wp, lp);
+  return rt->passOn(hwnd, msg, wp, lp);
 }
 
 }  // namespace pelk

@@ -73,10 +73,19 @@ class MainWindow {
   SIZE windowSizeAt(UINT dpi) const;
 
  private:
-  static LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
+  // The units' subclasses. Each is the unit's window procedure, with the
+  // MainWindow in the unit's user data and the procedure it replaced kept in
+  // unitProcs_: looking either up costs no call into the system, which a
+  // window property would (a server round trip per message under Wine, on
+  // every message of every unit).
+  static LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   static LRESULT CALLBACK paneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  static LRESULT CALLBACK containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
-  static LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
+  static LRESULT CALLBACK containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static MainWindow* ownerOf(HWND unit);
+  void subclassUnit(HWND unit, WNDPROC proc);
+  // The unit's own window procedure, for what its subclass does not take.
+  LRESULT passOn(HWND unit, UINT msg, WPARAM wp, LPARAM lp) const;
 
   void fire(Role role, Event event) { events_.fire(role, event); }
   // Drops the copy of a box's text (see editText).
@@ -106,6 +115,7 @@ class MainWindow {
   std::array<HWND, static_cast<std::size_t>(Role::count)> roleWindows_{};
   std::array<HWND, layout::kUnitCount> idWindows_{};
   std::array<int, layout::kUnitCount> idOf_{};
+  std::array<WNDPROC, layout::kUnitCount> unitProcs_{};  // replaced by a subclass; null if none
   std::size_t unitCount_ = 0;
   UnitFonts fonts_;
   // The class icons (from LoadImage, which gives an icon the class does not
