@@ -484,9 +484,11 @@ void startupSection() {
       "It adds its tray icon and makes the browser control in its pane right after (the shell's answer, OLE, the "
       "control's libraries, the first request): the last column is the time until that control's window is there. First start: a fresh folder, so the "
       "program also expands and writes the skin kit's library. Later start: the same folder again. Baseline: "
-      "bench/minimal_window.cpp (register a class, create and show one window, message loop). Median of 7.\n\n");
+      "bench/minimal_window.cpp (register a class, create and show one window, message loop), as a small window "
+      "(400 x 300) and at the main window's size (its caption, a menu bar and the layout's client area): the "
+      "second shows how much of the time any window of that size costs to show. Median of 7.\n\n");
   constexpr int kRuns = 7;
-  std::vector<double> first, later, minimal, firstBrowser, laterBrowser;
+  std::vector<double> first, later, minimal, sized, firstBrowser, laterBrowser;
   for (int r = 0; r < kRuns; ++r) {
     const std::wstring folder = newTempFolder();
     const std::wstring exe = copyInto(folder, L"PelkAssist.exe");
@@ -502,19 +504,25 @@ void startupSection() {
     Started m = startTimed(mini, folder, L"PelkBenchMinimalWindow");
     minimal.push_back(m.readyMs);
     finish(m);
+    Started z = startTimed(copyInto(folder, L"minimal_window_sized.exe"), folder, L"PelkBenchMinimalWindow");
+    sized.push_back(z.readyMs);
+    finish(z);
   }
-  const double base = median(minimal);
-  std::printf("| start | median, ms | min, ms | max, ms | ratio to minimal | browser control made, median ms |\n"
-              "|---|---:|---:|---:|---:|---:|\n");
+  const double base = median(minimal), sizedBase = median(sized);
+  std::printf(
+      "| start | median, ms | min, ms | max, ms | ratio to minimal | ratio to minimal at the main window's size | "
+      "browser control made, median ms |\n|---|---:|---:|---:|---:|---:|---:|\n");
   auto row = [&](const char* what, const std::vector<double>& v, const std::vector<double>& browser) {
     char b[32] = "-";
     if (!browser.empty()) std::snprintf(b, sizeof(b), "%.1f", median(browser));
-    std::printf("| %s | %.1f | %.1f | %.1f | %.2f | %s |\n", what, median(v), *std::min_element(v.begin(), v.end()),
-                *std::max_element(v.begin(), v.end()), base > 0 ? median(v) / base : 0, b);
+    std::printf("| %s | %.1f | %.1f | %.1f | %.2f | %.2f | %s |\n", what, median(v),
+                *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()),
+                base > 0 ? median(v) / base : 0, sizedBase > 0 ? median(v) / sizedBase : 0, b);
   };
   row("program, first start", first, firstBrowser);
   row("program, later start", later, laterBrowser);
   row("minimal window program", minimal, {});
+  row("minimal window program at the main window's size", sized, {});
   std::printf("\n");
   std::fflush(stdout);
 }
