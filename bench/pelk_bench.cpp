@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -659,6 +660,41 @@ int probeMain(int interval, DWORD ms) {
   return 0;
 }
 
+// Starts the program (a later start: its kit already written) and the two
+// minimal programs once each, between named events that mark each start in a
+// tracing wineserver's log, from CreateProcess until the program waits for
+// input. scripts/tick_trace.sh counts each main thread's requests there.
+int startProbeMain() {
+  const std::wstring folder = newTempFolder();
+  const std::wstring program = copyInto(folder, L"PelkAssist.exe");
+  Started first = startTimed(program, folder, ids::kMainWindowClass);
+  finish(first);
+  sleepMs(500);
+  struct Probe {
+    const char* name;
+    std::wstring exe;
+    const wchar_t* windowClass;
+  };
+  const Probe probes[] = {
+      {"program", program, ids::kMainWindowClass},
+      {"sized", copyInto(folder, L"minimal_window_sized.exe"), L"PelkBenchMinimalWindow"},
+      {"minimal", copyInto(folder, L"minimal_window.exe"), L"PelkBenchMinimalWindow"},
+  };
+  for (const Probe& p : probes) {
+    const std::wstring tag = std::wstring(L"PelkProbeStart_") + std::wstring(p.name, p.name + std::strlen(p.name));
+    HANDLE mark = CreateEventW(nullptr, TRUE, FALSE, (tag + L"_Begin").c_str());
+    Started s = startTimed(p.exe, folder, p.windowClass);
+    CloseHandle(mark);
+    mark = CreateEventW(nullptr, TRUE, FALSE, (tag + L"_End").c_str());
+    CloseHandle(mark);
+    std::printf("start-up thread %s %04lx\n", p.name, s.pi.dwThreadId);
+    std::fflush(stdout);
+    finish(s);
+    sleepMs(500);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -673,6 +709,7 @@ int main(int argc, char** argv) {
                            reinterpret_cast<HANDLE>(number(argv[5])), reinterpret_cast<HANDLE>(number(argv[6])));
   }
   if (only == "probe" && argc == 4) return probeMain(static_cast<int>(number(argv[2])), static_cast<DWORD>(number(argv[3])));
+  if (only == "startprobe") return startProbeMain();
   auto wanted = [&](const char* section) { return only == "all" || only == section; };
   if (wanted("startup")) startupSection();
   if (wanted("keypass") || wanted("timer") || wanted("footprint")) {

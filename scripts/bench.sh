@@ -119,9 +119,9 @@ kib() { awk -v a="$1" 'BEGIN { if (a + 0 > 0) printf "%.0f KiB", a / 1024; else 
   echo "\`(cd $win_bench_dir && $PELK_WINE pelk_bench.exe all)\` (bench/pelk_bench.cpp; display Xvfb). The bench process starts the program from a fresh folder and drives it as a user's other program would, with a recorder window of its own as the target."
   echo
   cat "$work/wine.clean.md"
-  echo "### Round trips to the wineserver per tick and per click"
+  echo "### Round trips to the wineserver per tick, per click and at start-up"
   echo
-  echo "\`bash scripts/tick_trace.sh 1 1000\`: the program's GUI thread under a wineserver that traces every request, the key timer at 1 ms for a second, then 20 one-key Start clicks (interval 0). Each server request is a round trip to another process, the unit a tick's and a click's cost is made of under Wine; unlike timings, the counts hold on a busy machine (the trace slows everything, so more deadlines are missed: the timer's figures include the wake-ups that find a missed deadline). The bare poster needs, per tick, one wait (\`select\`) and the post (\`send_message\`, with \`get_window_info\` for the target), plus \`set_timer\` when it finds a missed deadline."
+  echo "\`bash scripts/tick_trace.sh 1 1000\`: the program's GUI thread under a wineserver that traces every request, the key timer at 1 ms for a second, then 20 one-key Start clicks (interval 0); then one later start of the program and one of each minimal program, each counted on its main thread from CreateProcess until it waits for input (as in the start-up table). Each server request is a round trip to another process, the unit a tick's and a click's cost is made of under Wine; unlike timings, the counts hold on a busy machine (the trace slows everything, so more deadlines are missed: the timer's figures include the wake-ups that find a missed deadline). The bare poster needs, per tick, one wait (\`select\`) and the post (\`send_message\`, with \`get_window_info\` for the target), plus \`set_timer\` when it finds a missed deadline."
   echo
   echo '```'
   cat "$work/trace.txt"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Counts what one key timer tick and one Start click cost the program in
-# round trips to the wineserver: the counts hold on a busy machine, where
-# timings do not. Runs `pelk_bench.exe probe` under a wineserver of its own
-# that traces every request, then counts the program thread's requests
-# between the probe's markers, by name. Not part of the tests.
+# Counts what one key timer tick, one Start click and the start-up cost the
+# program in round trips to the wineserver: the counts hold on a busy
+# machine, where timings do not. Runs `pelk_bench.exe probe` and `startprobe`
+# under a wineserver of its own that traces every request, then counts the
+# program thread's requests between the probes' markers, by name (for the
+# start-up, the main thread of the program and of the two minimal programs,
+# from CreateProcess until each waits for input). Not part of the tests.
 #
 #   bash scripts/tick_trace.sh [interval-ms] [run-ms] [bench-folder]
 #
@@ -30,6 +32,7 @@ server=$PELK_WINESERVER
 "$server" -f -d1 2>"$trace" &
 sleep 1
 (cd "$dir" && "$PELK_WINE" pelk_bench.exe probe "$interval" "$run_ms") | tr -d '\r' >"$work/out"
+(cd "$dir" && "$PELK_WINE" pelk_bench.exe startprobe) | tr -d '\r' >"$work/start"
 "$server" -k 2>/dev/null
 wait
 cat "$work/out"
@@ -38,20 +41,35 @@ keys=$(sed -n 's/^timer: \([0-9]*\) key-downs.*/\1/p' "$work/out")
 clicks=$(sed -n 's/^clicks: \([0-9]*\),.*/\1/p' "$work/out")
 [ -n "$tid" ] || { echo "tick_trace: the probe did not run" >&2; exit 1; }
 # A request line is "TID: name( args )"; its reply "TID: name() = STATUS ...".
-count() {  # $1 begin marker, $2 end marker, $3 divisor, $4 what
-  awk -v tid="$tid" -v b="$1" -v e="$2" -v n="$3" -v what="$4" '
+count() {  # $1 begin marker, $2 end marker, $3 divisor, $4 what[, $5 thread]
+  awk -v tid="${5:-$tid}" -v b="$1" -v e="$2" -v n="$3" -v what="$4" '
     index($0, "L\"" b "\"") { on = 1; next }
     index($0, "L\"" e "\"") { on = 0 }
-    on && index($0, tid ": ") == 1 && $0 !~ /\) = / {
+    on && index($0, tid ": ") == 1 && $0 !~ /\) = / && $0 !~ /: \*fd\* / {
       name = substr($0, length(tid) + 3); sub(/\(.*/, "", name); c[name]++; total++
     }
     END {
-      printf("%s: %d requests of the program thread, %.1f per %s\n", what, total, (n > 0 ? total / n : 0), what)
+      if (n == 1) printf("%s: %d requests of its main thread\n", what, total)
+      else printf("%s: %d requests of the program thread, %.1f per %s\n", what, total, (n > 0 ? total / n : 0), what)
       fflush()
-      for (k in c) printf("  %-28s %8d  %6.2f\n", k, c[k], (n > 0 ? c[k] / n : 0)) | "sort -k2 -n -r"
+      for (k in c) {
+        if (n == 1) printf("  %-28s %8d\n", k, c[k]) | "sort -k2 -n -r"
+        else printf("  %-28s %8d  %6.2f\n", k, c[k], (n > 0 ? c[k] / n : 0)) | "sort -k2 -n -r"
+      }
       close("sort -k2 -n -r")
     }' "$trace"
 }
 # The pass at Start is one of the keys; every other key is one tick.
 count PelkProbeTimerBegin PelkProbeTimerEnd $((keys - 1)) tick
 count PelkProbeClickBegin PelkProbeClickEnd "$clicks" click
+# Start-up: all of one start, so no divisor; the 15 most frequent requests.
+for name in program sized minimal; do
+  start_tid=$(sed -n "s/^start-up thread $name \([0-9a-f]*\).*/\1/p" "$work/start")
+  [ -n "$start_tid" ] || { echo "tick_trace: the start-up probe did not run" >&2; exit 1; }
+  case $name in
+    program) what="start-up of the program (later start)" ;;
+    sized) what="start-up of the minimal program at the main window's size" ;;
+    minimal) what="start-up of the minimal program" ;;
+  esac
+  count "PelkProbeStart_${name}_Begin" "PelkProbeStart_${name}_End" 1 "$what" "$start_tid" | head -16
+done
