@@ -127,7 +127,7 @@ kib() { awk -v a="$1" 'BEGIN { if (a + 0 > 0) printf "%.0f KiB", a / 1024; else 
   cat "$work/trace.txt"
   echo '```'
   echo
-  echo "Before this branch (commit 195e309, the same trace): 20.3 requests per tick (12.9 of them \`get_window_property\`, the subclass chain's lookups on every message that read the key box and the target box, and a \`get_message\` and a \`set_timer\` per tick) and 352 per click (248 \`get_window_property\`, 20 \`get_update_region\`, 15 \`get_visible_region\`: the pressed button and the key box's frame painted in the middle of the click)."
+  echo "Before this branch (commit 195e309, the same trace): 20.3 requests per tick (12.9 of them \`get_window_property\`, the subclass chain's lookups on every message that read the key box and the target box, and a \`get_message\` and a \`set_timer\` per tick) and 352 per click (248 \`get_window_property\`, 20 \`get_update_region\`, 15 \`get_visible_region\`: the pressed button and the key box's frame painted in the middle of the click). Before the units and the skin kit kept their own window procedures instead of the common controls' subclass chain (commit 4657df9, the same trace run on that build): 6.5 requests per tick (0.22 \`get_window_property\`), 87.2 per click (57.3 \`get_window_property\`) and 4634 at start-up (936 \`get_window_property\`), against 1741 for the minimal program at the main window's size."
   echo
   echo "### Executable size"
   echo
@@ -138,6 +138,6 @@ kib() { awk -v a="$1" 'BEGIN { if (a + 0 > 0) printf "%.0f KiB", a / 1024; else 
   echo "| 32-bit (i686), shipped | $w32 | $(kib "$w32") | $kit32 ($kitpacked32) | $w32min | $(ratio "$w32" "$w32min") |"
   echo "| 64-bit | $w64 | $(kib "$w64") | $kit64 ($kitpacked64) | $w64min | $(ratio "$w64" "$w64min") |"
   echo
-  echo "Before this branch (commit 0fe215f, docs/benchmarks.md of 2026-12-13 02:21): the 32-bit program 1648730 bytes, 15.8 times its minimal program, carrying the kit library unpacked and unstripped (796454 bytes); the 64-bit one 1695067 bytes, 13.9 times. Start-up then: 2.40 (first start) and 2.43 (later start) times the minimal program, the browser control made before the window showed; a one-key pass from the Start click 11.22 times a bare post from another process; the key timer at 1 ms 1.591 ms mean period. Both are linked statically (no C++ runtime DLLs)."
+  echo "Before this branch (commit 0fe215f, docs/benchmarks.md of 2026-12-13 02:21): the 32-bit program 1648730 bytes, 15.8 times its minimal program, carrying the kit library unpacked and unstripped (796454 bytes); the 64-bit one 1695067 bytes, 13.9 times. Start-up then: 2.40 (first start) and 2.43 (later start) times the minimal program, the browser control made before the window showed (2.13 and 2.10 at commit befbc8e, docs/benchmarks.md of 2026-12-13 10:45, before the units and the skin kit kept their own window procedures); a one-key pass from the Start click 11.22 times a bare post from another process; the key timer at 1 ms 1.591 ms mean period. Both are linked statically (no C++ runtime DLLs)."
 } >"$out"
 echo "bench: wrote $out"
