@@ -28,7 +28,8 @@ pelk_on_end "rm -rf '$work'"
 
 host_bench="build/host/bench/key_pass_bench"
 win_bench_dir="build/$PELK_PRESET/bench"
-for f in "$host_bench" "$win_bench_dir/pelk_bench.exe" "$win_bench_dir/PelkAssist.exe" "$win_bench_dir/minimal_window.exe" "$win_bench_dir/minimal_window_sized.exe"; do
+for f in "$host_bench" "$win_bench_dir/pelk_bench.exe" "$win_bench_dir/PelkAssist.exe" \
+  "$win_bench_dir/minimal_window.exe" "$win_bench_dir/minimal_window_sized.exe"; do
   [ -f "$f" ] || { echo "bench: $f is missing; run scripts/build.sh" >&2; exit 1; }
 done
 

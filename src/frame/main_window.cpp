@@ -438,7 +438,9 @@ void MainWindow::subclassUnit(HWND unit, WNDPROC proc) {
   }
 }
 
-MainWindow* MainWindow::ownerOf(HWND unit) { return reinterpret_cast<MainWindow*>(GetWindowLongPtrW(unit, GWLP_USERDATA)); }
+MainWindow* MainWindow::ownerOf(HWND unit) {
+  return reinterpret_cast<MainWindow*>(GetWindowLongPtrW(unit, GWLP_USERDATA));
+}
 
 LRESULT MainWindow::passOn(HWND unit, UINT msg, WPARAM wp, LPARAM lp) const {
   for (std::size_t i = 0; i < unitCount_; ++i)
