@@ -328,6 +328,38 @@ TEST_F(KitSkin, AWindowMadeAfterTheAttachIsDressed) {
   EXPECT_COLOUR(pixel(laterButton, 50, buttonFaceY()), rgbOf(a().button.normal.face)) << "new window's button face";
 }
 
+// The kit takes a dressed window's procedure over: what it does not handle,
+// and the window's last message, must still reach the procedure it replaced,
+// also when the program subclasses the window on top and lets go again.
+int g_probeDestroyed = 0;
+LRESULT CALLBACK probeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_APP + 1) return 42;
+  if (msg == WM_NCDESTROY) ++g_probeDestroyed;
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+LRESULT CALLBACK programSubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+  if (msg == WM_APP + 2) return 7;
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+TEST_F(KitSkin, ADressedWindowHandsOnWhatTheKitDoesNotTakeAndItsLastMessage) {
+  static const WNDCLASSW probeClass = registerWindowClass(L"PelkKitSmokeProbe", probeProc);
+  HWND probe = child(main, probeClass.lpszClassName, L"", 0, 10, 300, 60, 30);
+  ASSERT_NE(probe, nullptr);
+  settle();
+  ASSERT_NE(GetWindowLongPtrW(probe, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(probeProc))
+      << "the kit did not dress the window, so this case shows nothing";
+  EXPECT_EQ(SendMessageW(probe, WM_APP + 1, 0, 0), 42) << "a message the kit does not take";
+  ASSERT_TRUE(SetWindowSubclass(probe, programSubclass, 1, 0));
+  EXPECT_EQ(SendMessageW(probe, WM_APP + 2, 0, 0), 7) << "the program's subclass on top of the kit";
+  EXPECT_EQ(SendMessageW(probe, WM_APP + 1, 0, 0), 42) << "through the program's subclass and the kit";
+  ASSERT_TRUE(RemoveWindowSubclass(probe, programSubclass, 1));
+  EXPECT_EQ(SendMessageW(probe, WM_APP + 1, 0, 0), 42) << "after the program's subclass went";
+  g_probeDestroyed = 0;
+  DestroyWindow(probe);
+  EXPECT_EQ(g_probeDestroyed, 1) << "WM_NCDESTROY reaches the window's own procedure once";
+}
+
 // A class owns its brush: UnregisterClass deletes it. Had the kit put its
 // shared brush into a class, the next unregistration would kill the brush
 // every other dressed window paints with.
