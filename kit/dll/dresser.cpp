@@ -233,6 +233,12 @@ bool statusBarHasOwnerDraw(HWND hwnd) {
   return false;
 }
 
+bool hasNonClientArea(HWND hwnd) {
+  RECT window{}, client{};
+  if (!GetWindowRect(hwnd, &window) || !GetClientRect(hwnd, &client)) return true;
+  return window.right - window.left != client.right || window.bottom - window.top != client.bottom;
+}
+
 void paintNonClient(HWND hwnd, WindowData& d, Palette& pal) {
   if (d.kind == Kind::edit) paintEditBorder(hwnd, pal);
   if (d.kind == Kind::container && !(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) {
@@ -259,7 +265,10 @@ LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   // Only dressed windows come here, and their entry stays until the last
   // message; without one there is no procedure to hand the message on to.
   if (!d) return DefWindowProcW(hwnd, msg, wp, lp);
-  const auto passOn = [&] { return CallWindowProcW(d->previous, hwnd, msg, wp, lp); };
+  // The window's own procedure may destroy it, and WM_NCDESTROY frees `d`:
+  // after passOn() the data is looked up again, never read through `d`.
+  const WNDPROC previous = d->previous;
+  const auto passOn = [&] { return CallWindowProcW(previous, hwnd, msg, wp, lp); };
   Palette* pal = currentPalette();
   if (msg == WM_NCDESTROY) {
     const LRESULT r = passOn();
@@ -271,6 +280,10 @@ LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return r;
   }
   if (!pal) return passOn();
+  // A window without a frame has nothing to paint outside its client area,
+  // but the default handling still takes a window DC for it: when a window
+  // full of controls is shown, that is one more DC for every control.
+  if (msg == WM_NCPAINT && !hasNonClientArea(hwnd)) return 0;
 
   switch (msg) {
     case WM_CTLCOLORDLG: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX:
@@ -342,14 +355,10 @@ LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (msg == WM_ERASEBKGND && d->kind == Kind::container && eraseContainer(hwnd, reinterpret_cast<HDC>(wp), *pal))
         return 1;
       if (msg == WM_NCACTIVATE) d->active = wp != 0;
-      if (msg == WM_NCPAINT || msg == WM_NCACTIVATE || (msg == WM_SETTEXT && d->kind == Kind::container)) {
+      if (msg == WM_NCPAINT || msg == WM_NCACTIVATE || (msg == WM_SETTEXT && d->kind == Kind::container) ||
+          (msg == WM_EXITMENULOOP && d->kind == Kind::container)) {
         const LRESULT r = passOn();
-        paintNonClient(hwnd, *d, *pal);
-        return r;
-      }
-      if (msg == WM_EXITMENULOOP && d->kind == Kind::container) {
-        const LRESULT r = passOn();
-        paintNonClient(hwnd, *d, *pal);
+        if (WindowData* still = dressedData(hwnd)) paintNonClient(hwnd, *still, *pal);
         return r;
       }
       break;
@@ -357,10 +366,11 @@ LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       break;
   }
 
+  const Kind kind = d->kind;
   const LRESULT r = passOn();
-  if (repaintsAfter(msg)) {
-    if (paintsWholeClient(d->kind)) repaintSoon(hwnd);
-    else if (d->kind == Kind::comboBox && IsWindowVisible(hwnd)) {
+  if (repaintsAfter(msg) && dressedData(hwnd)) {
+    if (paintsWholeClient(kind)) repaintSoon(hwnd);
+    else if (kind == Kind::comboBox && IsWindowVisible(hwnd)) {
       if (HDC dc = GetDC(hwnd)) {
         paintComboOverlay(hwnd, dc, *pal);
         ReleaseDC(hwnd, dc);
@@ -413,7 +423,10 @@ void dress(HWND hwnd, HWND parentHint) {
   if (dressedData(hwnd)) return;  // already ours
   auto* d = new (std::nothrow) WindowData{kind};
   if (!d) return;
-  d->active = GetActiveWindow() == hwnd;
+  // Only a top-level window has a caption to show as active; asking the
+  // system is a round trip, one per control otherwise.
+  if (kind == Kind::container && !(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD))
+    d->active = GetActiveWindow() == hwnd;
   {
     std::lock_guard<std::mutex> hold(g_dressedLock);
     try {
