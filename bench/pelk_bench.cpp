@@ -486,10 +486,13 @@ void startupSection() {
       "control's libraries, the first request): the last column is the time until that control's window is there. First start: a fresh folder, so the "
       "program also expands and writes the skin kit's library. Later start: the same folder again. Baseline: "
       "bench/minimal_window.cpp (register a class, create and show one window, message loop), as a small window "
-      "(400 x 300) and at the main window's size (its caption, a menu bar and the layout's client area): the "
-      "second shows how much of the time any window of that size costs to show. Median of 7.\n\n");
+      "(400 x 300), at the main window's size (its caption, a menu bar and the layout's client area), and at that "
+      "size holding the layout's controls made plainly (their classes, places and texts in their containers; no "
+      "fonts, no skin, nothing of their own): the second shows how much of the time any window of that size costs "
+      "to show, the third what the system asks for showing these controls, whatever program makes them. Median of "
+      "7.\n\n");
   constexpr int kRuns = 7;
-  std::vector<double> first, later, minimal, sized, firstBrowser, laterBrowser;
+  std::vector<double> first, later, minimal, sized, withUnits, firstBrowser, laterBrowser;
   for (int r = 0; r < kRuns; ++r) {
     const std::wstring folder = newTempFolder();
     const std::wstring exe = copyInto(folder, L"PelkAssist.exe");
@@ -508,22 +511,28 @@ void startupSection() {
     Started z = startTimed(copyInto(folder, L"minimal_window_sized.exe"), folder, L"PelkBenchMinimalWindow");
     sized.push_back(z.readyMs);
     finish(z);
+    Started u = startTimed(copyInto(folder, L"minimal_window_units.exe"), folder, L"PelkBenchMinimalWindow");
+    withUnits.push_back(u.readyMs);
+    finish(u);
   }
-  const double base = median(minimal), sizedBase = median(sized);
+  const double base = median(minimal), sizedBase = median(sized), unitsBase = median(withUnits);
   std::printf(
       "| start | median, ms | min, ms | max, ms | ratio to minimal | ratio to minimal at the main window's size | "
-      "browser control made, median ms |\n|---|---:|---:|---:|---:|---:|---:|\n");
+      "ratio to that window with the layout's controls made plainly | browser control made, median ms |\n"
+      "|---|---:|---:|---:|---:|---:|---:|---:|\n");
   auto row = [&](const char* what, const std::vector<double>& v, const std::vector<double>& browser) {
     char b[32] = "-";
     if (!browser.empty()) std::snprintf(b, sizeof(b), "%.1f", median(browser));
-    std::printf("| %s | %.1f | %.1f | %.1f | %.2f | %.2f | %s |\n", what, median(v),
+    std::printf("| %s | %.1f | %.1f | %.1f | %.2f | %.2f | %.2f | %s |\n", what, median(v),
                 *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()),
-                base > 0 ? median(v) / base : 0, sizedBase > 0 ? median(v) / sizedBase : 0, b);
+                base > 0 ? median(v) / base : 0, sizedBase > 0 ? median(v) / sizedBase : 0,
+                unitsBase > 0 ? median(v) / unitsBase : 0, b);
   };
   row("program, first start", first, firstBrowser);
   row("program, later start", later, laterBrowser);
   row("minimal window program", minimal, {});
   row("minimal window program at the main window's size", sized, {});
+  row("that window with the layout's controls made plainly", withUnits, {});
   std::printf("\n");
   std::fflush(stdout);
 }
@@ -679,6 +688,7 @@ int startProbeMain() {
       {"program", program, ids::kMainWindowClass},
       {"sized", copyInto(folder, L"minimal_window_sized.exe"), L"PelkBenchMinimalWindow"},
       {"minimal", copyInto(folder, L"minimal_window.exe"), L"PelkBenchMinimalWindow"},
+      {"units", copyInto(folder, L"minimal_window_units.exe"), L"PelkBenchMinimalWindow"},
   };
   for (const Probe& p : probes) {
     const std::wstring tag = std::wstring(L"PelkProbeStart_") + std::wstring(p.name, p.name + std::strlen(p.name));

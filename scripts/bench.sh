@@ -29,7 +29,8 @@ pelk_on_end "rm -rf '$work'"
 host_bench="build/host/bench/key_pass_bench"
 win_bench_dir="build/$PELK_PRESET/bench"
 for f in "$host_bench" "$win_bench_dir/pelk_bench.exe" "$win_bench_dir/PelkAssist.exe" \
-  "$win_bench_dir/minimal_window.exe" "$win_bench_dir/minimal_window_sized.exe"; do
+  "$win_bench_dir/minimal_window.exe" "$win_bench_dir/minimal_window_sized.exe" \
+  "$win_bench_dir/minimal_window_units.exe"; do
   [ -f "$f" ] || { echo "bench: $f is missing; run scripts/build.sh" >&2; exit 1; }
 done
 

@@ -4,7 +4,7 @@
 # machine, where timings do not. Runs `pelk_bench.exe probe` and `startprobe`
 # under a wineserver of its own that traces every request, then counts the
 # program thread's requests between the probes' markers, by name (for the
-# start-up, the main thread of the program and of the two minimal programs,
+# start-up, the main thread of the program and of the three minimal programs,
 # from CreateProcess until each waits for input). Not part of the tests.
 #
 #   bash scripts/tick_trace.sh [interval-ms] [run-ms] [bench-folder]
@@ -63,11 +63,12 @@ count() {  # $1 begin marker, $2 end marker, $3 divisor, $4 what[, $5 thread]
 count PelkProbeTimerBegin PelkProbeTimerEnd $((keys - 1)) tick
 count PelkProbeClickBegin PelkProbeClickEnd "$clicks" click
 # Start-up: all of one start, so no divisor; the 15 most frequent requests.
-for name in program sized minimal; do
+for name in program units sized minimal; do
   start_tid=$(sed -n "s/^start-up thread $name \([0-9a-f]*\).*/\1/p" "$work/start")
   [ -n "$start_tid" ] || { echo "tick_trace: the start-up probe did not run" >&2; exit 1; }
   case $name in
     program) what="start-up of the program (later start)" ;;
+    units) what="start-up of the minimal program at the main window's size with the layout's controls" ;;
     sized) what="start-up of the minimal program at the main window's size" ;;
     minimal) what="start-up of the minimal program" ;;
   esac
