@@ -19,7 +19,9 @@ source scripts/emulation.sh
 pelk_can_run_32bit || export PELK_WINE_ARCH=win64
 if [ -z "${PELK_BENCH_SKIP_BUILD:-}" ]; then
   bash scripts/setup.sh || exit 1
-  bash scripts/build.sh || exit 1
+  # The 64-bit build too, for the size table, even where the figures come
+  # from the 32-bit one.
+  bash scripts/build.sh win64 || exit 1
 fi
 source scripts/wine-env.sh
 out="$root/docs/benchmarks.md"

@@ -30,11 +30,13 @@ server=$PELK_WINESERVER
 "$server" -k 2>/dev/null
 "$server" -w 2>/dev/null
 "$server" -f -d1 2>"$trace" &
+server_pid=$!
 sleep 1
 (cd "$dir" && "$PELK_WINE" pelk_bench.exe probe "$interval" "$run_ms") | tr -d '\r' >"$work/out"
 (cd "$dir" && "$PELK_WINE" pelk_bench.exe startprobe) | tr -d '\r' >"$work/start"
 "$server" -k 2>/dev/null
-wait
+# Only the traced server: the display pelk_begin may have started runs on.
+wait "$server_pid"
 cat "$work/out"
 tid=$(sed -n 's/^program thread \([0-9a-f]*\).*/\1/p' "$work/out")
 keys=$(sed -n 's/^timer: \([0-9]*\) key-downs.*/\1/p' "$work/out")
