@@ -33,6 +33,8 @@ struct WindowData {
   bool hot = false;       // mouse over a push button
   bool tracking = false;  // TrackMouseEvent asked for WM_MOUSELEAVE
   bool active = false;    // caption state, from WM_NCACTIVATE
+  int depth = 0;                // dressedProc calls for this window under way
+  bool repaintPending = false;  // a state change to show when they are done
 };
 
 struct ThreadHook {
@@ -260,25 +262,13 @@ bool eraseContainer(HWND hwnd, HDC dc, Palette& pal) {
   return true;
 }
 
-LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  WindowData* d = dressedData(hwnd);
-  // Only dressed windows come here, and their entry stays until the last
-  // message; without one there is no procedure to hand the message on to.
-  if (!d) return DefWindowProcW(hwnd, msg, wp, lp);
-  // The window's own procedure may destroy it, and WM_NCDESTROY frees `d`:
-  // after passOn() the data is looked up again, never read through `d`.
+// One message of a dressed window, other than its last. The window's own
+// procedure may destroy the window, and WM_NCDESTROY frees `d`: after
+// passOn() the data is looked up again, never read through `d`.
+LRESULT handleDressed(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WindowData* d) {
   const WNDPROC previous = d->previous;
   const auto passOn = [&] { return CallWindowProcW(previous, hwnd, msg, wp, lp); };
   Palette* pal = currentPalette();
-  if (msg == WM_NCDESTROY) {
-    const LRESULT r = passOn();
-    {
-      std::lock_guard<std::mutex> hold(g_dressedLock);
-      g_dressed.erase(hwnd);
-    }
-    delete d;
-    return r;
-  }
   if (!pal) return passOn();
   // A window without a frame has nothing to paint outside its client area,
   // but the default handling still takes a window DC for it: when a window
@@ -331,11 +321,11 @@ LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         d->hot = true;
         TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, hwnd, 0};
         d->tracking = TrackMouseEvent(&tme) != FALSE;
-        repaintSoon(hwnd);
+        d->repaintPending = true;
       } else if (msg == WM_MOUSELEAVE) {
         d->hot = false;
         d->tracking = false;
-        repaintSoon(hwnd);
+        d->repaintPending = true;
       }
       break;
     case Kind::comboBox:
@@ -368,14 +358,43 @@ LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
   const Kind kind = d->kind;
   const LRESULT r = passOn();
-  if (repaintsAfter(msg) && dressedData(hwnd)) {
-    if (paintsWholeClient(kind)) repaintSoon(hwnd);
+  WindowData* still = dressedData(hwnd);
+  if (repaintsAfter(msg) && still) {
+    if (paintsWholeClient(kind)) still->repaintPending = true;
     else if (kind == Kind::comboBox && IsWindowVisible(hwnd)) {
       if (HDC dc = GetDC(hwnd)) {
         paintComboOverlay(hwnd, dc, *pal);
         ReleaseDC(hwnd, dc);
       }
     }
+  }
+  return r;
+}
+
+LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  WindowData* d = dressedData(hwnd);
+  // Only dressed windows come here, and their entry stays until the last
+  // message; without one there is no procedure to hand the message on to.
+  if (!d) return DefWindowProcW(hwnd, msg, wp, lp);
+  if (msg == WM_NCDESTROY) {
+    const LRESULT r = CallWindowProcW(d->previous, hwnd, msg, wp, lp);
+    {
+      std::lock_guard<std::mutex> hold(g_dressedLock);
+      g_dressed.erase(hwnd);
+    }
+    delete d;
+    return r;
+  }
+  ++d->depth;
+  const LRESULT r = handleDressed(hwnd, msg, wp, lp, d);
+  // The state changes met while this message ran show in one repaint, after
+  // the message's own work: a click brings a press, a focus change, a
+  // capture change and a release, each sent inside the one before, and the
+  // program's click handler runs inside them all.
+  WindowData* still = dressedData(hwnd);
+  if (still && still->depth > 0 && --still->depth == 0 && still->repaintPending) {
+    still->repaintPending = false;
+    repaintSoon(hwnd);
   }
   return r;
 }

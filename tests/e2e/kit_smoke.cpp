@@ -397,6 +397,39 @@ TEST_F(KitSkin, PressedButtonFace) {
   EXPECT_COLOUR(got, rgbOf(a().button.pressed.face));
 }
 
+// The hover face is the kit's own state, which no control invalidates for:
+// the kit must ask for the repaint itself once the message is done. Read
+// without forcing a repaint, as a user sees it.
+COLORREF shownPixel(HWND hwnd, int x, int y) {
+  settle();
+  HDC dc = GetDC(hwnd);
+  const COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(hwnd, dc);
+  return c;
+}
+
+TEST_F(KitSkin, HoverShowsAndGoesWithoutAnyoneElseRepainting) {
+  ASSERT_NE(rgbOf(a().button.hot.face), rgbOf(a().button.normal.face)) << "this skin shows no hover";
+  ASSERT_NE(rgbOf(a().button.hot.face), rgbOf(a().button.focus.face)) << "this skin shows no hover";
+  RECT r{};
+  GetWindowRect(button, &r);
+  SetCursorPos(r.right + 150, r.bottom + 150);  // away from the button
+  const COLORREF resting = pixel(button, 50, buttonFaceY());
+  ASSERT_NE(resting, CLR_INVALID) << "the screen cannot be read here";
+  // The pointer over the button, as a user's would be: the kit's leave
+  // tracking ends at once for a pointer that is elsewhere. The button's own
+  // hover repaint comes only after the hover time, later than this reads.
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(50, 10));
+  EXPECT_COLOUR(shownPixel(button, 50, buttonFaceY()), rgbOf(a().button.hot.face));
+  // The system notices the pointer leaving on a timer of its own.
+  SetCursorPos(r.right + 150, r.bottom + 150);
+  COLORREF left = shownPixel(button, 50, buttonFaceY());
+  for (DWORD until = GetTickCount() + 3000; left != resting && GetTickCount() < until;)
+    left = shownPixel(button, 50, buttonFaceY());
+  EXPECT_EQ(hex(left), hex(resting)) << "the face after the pointer left";
+}
+
 TEST_F(KitSkin, RadioButtonStillChecks) {
   SendMessageW(radio, BM_CLICK, 0, 0);
   EXPECT_EQ(SendMessageW(radio, BM_GETCHECK, 0, 0), BST_CHECKED);
