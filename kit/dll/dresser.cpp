@@ -317,17 +317,27 @@ LRESULT handleDressed(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WindowData* d) 
 
   switch (d->kind) {
     case Kind::pushButton:
+    {
+      // Pointer messages come from a message loop. One that arrives inside
+      // another message of this window comes from a modal loop that message
+      // runs (a dialog the button's click opened, say), which can last: the
+      // hover shows now rather than when the dialog closes.
+      const auto hoverChanged = [&] {
+        if (d->depth > 1) repaintSoon(hwnd);
+        else d->repaintPending = true;
+      };
       if (msg == WM_MOUSEMOVE && !d->hot) {
         d->hot = true;
         TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, hwnd, 0};
         d->tracking = TrackMouseEvent(&tme) != FALSE;
-        d->repaintPending = true;
+        hoverChanged();
       } else if (msg == WM_MOUSELEAVE) {
         d->hot = false;
         d->tracking = false;
-        d->repaintPending = true;
+        hoverChanged();
       }
       break;
+    }
     case Kind::comboBox:
       if (msg == WM_PAINT || msg == WM_PRINTCLIENT) {
         const LRESULT r = passOn();

@@ -430,6 +430,35 @@ TEST_F(KitSkin, HoverShowsAndGoesWithoutAnyoneElseRepainting) {
   EXPECT_EQ(hex(left), hex(resting)) << "the face after the pointer left";
 }
 
+// A click handler that opens a dialog runs a message loop inside the click:
+// the button's hover must still show meanwhile.
+COLORREF g_hoverInsideClick = CLR_INVALID;
+LRESULT CALLBACK modalOnClick(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR buttonPtr) {
+  const auto clicked = reinterpret_cast<HWND>(buttonPtr);
+  if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED && reinterpret_cast<HWND>(lp) == clicked) {
+    RECT r{};
+    GetWindowRect(clicked, &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    g_hoverInsideClick = shownPixel(clicked, 50, 3 + g_kit.themeA.metrics.border);  // pumps, as a dialog would
+    return 0;
+  }
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+TEST_F(KitSkin, HoverShowsDuringAMessageLoopTheButtonsClickRuns) {
+  RECT r{};
+  GetWindowRect(button, &r);
+  SetCursorPos(r.right + 150, r.bottom + 150);
+  settle();
+  ASSERT_TRUE(SetWindowSubclass(main, modalOnClick, 1, reinterpret_cast<DWORD_PTR>(button)));
+  g_hoverInsideClick = CLR_INVALID;
+  SendMessageW(button, BM_CLICK, 0, 0);
+  RemoveWindowSubclass(main, modalOnClick, 1);
+  SetCursorPos(r.right + 150, r.bottom + 150);
+  settle();
+  EXPECT_COLOUR(g_hoverInsideClick, rgbOf(a().button.hot.face));
+}
+
 TEST_F(KitSkin, RadioButtonStillChecks) {
   SendMessageW(radio, BM_CLICK, 0, 0);
   EXPECT_EQ(SendMessageW(radio, BM_GETCHECK, 0, 0), BST_CHECKED);
