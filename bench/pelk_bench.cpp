@@ -504,16 +504,14 @@ void startupSection() {
     later.push_back(b.readyMs);
     laterBrowser.push_back(b.browserMs);
     finish(b);
-    const std::wstring mini = copyInto(folder, L"minimal_window.exe");
-    Started m = startTimed(mini, folder, L"PelkBenchMinimalWindow");
-    minimal.push_back(m.readyMs);
-    finish(m);
-    Started z = startTimed(copyInto(folder, L"minimal_window_sized.exe"), folder, L"PelkBenchMinimalWindow");
-    sized.push_back(z.readyMs);
-    finish(z);
-    Started u = startTimed(copyInto(folder, L"minimal_window_units.exe"), folder, L"PelkBenchMinimalWindow");
-    withUnits.push_back(u.readyMs);
-    finish(u);
+    auto baseline = [&](const wchar_t* file, std::vector<double>& times) {
+      Started s = startTimed(copyInto(folder, file), folder, L"PelkBenchMinimalWindow");
+      times.push_back(s.readyMs);
+      finish(s);
+    };
+    baseline(L"minimal_window.exe", minimal);
+    baseline(L"minimal_window_sized.exe", sized);
+    baseline(L"minimal_window_units.exe", withUnits);
   }
   const double base = median(minimal), sizedBase = median(sized), unitsBase = median(withUnits);
   std::printf(
@@ -669,7 +667,7 @@ int probeMain(int interval, DWORD ms) {
   return 0;
 }
 
-// Starts the program (a later start: its kit already written) and the two
+// Starts the program (a later start: its kit already written) and the three
 // minimal programs once each, between named events that mark each start in a
 // tracing wineserver's log, from CreateProcess until the program waits for
 // input. scripts/tick_trace.sh counts each main thread's requests there.

@@ -73,6 +73,9 @@ void settle() {
   }
 }
 
+// A row inside a push button's face, below its border, in theme `t`.
+int faceRow(const Theme& t) { return 3 + t.metrics.border; }
+
 // The colour at client point (x, y): read from the screen DC first, then
 // from a PrintWindow copy if the screen read is not available.
 COLORREF pixel(HWND hwnd, int x, int y) {
@@ -288,7 +291,7 @@ class KitSkin : public KitCase {
   }
 
   const Theme& a() const { return g_kit.themeA; }
-  int buttonFaceY() const { return 3 + a().metrics.border; }
+  int buttonFaceY() const { return faceRow(a()); }
 
   static inline HWND main = nullptr, button = nullptr, radio = nullptr, edit = nullptr, off = nullptr,
                      plainLabel = nullptr, status = nullptr, later = nullptr;
@@ -397,9 +400,10 @@ TEST_F(KitSkin, PressedButtonFace) {
   EXPECT_COLOUR(got, rgbOf(a().button.pressed.face));
 }
 
-// The hover face is the kit's own state, which no control invalidates for:
-// the kit must ask for the repaint itself once the message is done. Read
-// without forcing a repaint, as a user sees it.
+// The hover face is the kit's own state; the button repaints for its own
+// hover only after the hover time, later than these reads: the kit must ask
+// for the repaint itself once the message is done. Read without forcing a
+// repaint, as a user sees it.
 COLORREF shownPixel(HWND hwnd, int x, int y) {
   settle();
   HDC dc = GetDC(hwnd);
@@ -408,7 +412,7 @@ COLORREF shownPixel(HWND hwnd, int x, int y) {
   return c;
 }
 
-TEST_F(KitSkin, HoverShowsAndGoesWithoutAnyoneElseRepainting) {
+TEST_F(KitSkin, HoverShowsWithoutAnyoneElseRepaintingAndGoesWhenThePointerLeaves) {
   ASSERT_NE(rgbOf(a().button.hot.face), rgbOf(a().button.normal.face)) << "this skin shows no hover";
   ASSERT_NE(rgbOf(a().button.hot.face), rgbOf(a().button.focus.face)) << "this skin shows no hover";
   RECT r{};
@@ -417,8 +421,7 @@ TEST_F(KitSkin, HoverShowsAndGoesWithoutAnyoneElseRepainting) {
   const COLORREF resting = pixel(button, 50, buttonFaceY());
   ASSERT_NE(resting, CLR_INVALID) << "the screen cannot be read here";
   // The pointer over the button, as a user's would be: the kit's leave
-  // tracking ends at once for a pointer that is elsewhere. The button's own
-  // hover repaint comes only after the hover time, later than this reads.
+  // tracking ends at once for a pointer that is elsewhere.
   SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(50, 10));
   EXPECT_COLOUR(shownPixel(button, 50, buttonFaceY()), rgbOf(a().button.hot.face));
@@ -439,7 +442,7 @@ LRESULT CALLBACK modalOnClick(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PT
     RECT r{};
     GetWindowRect(clicked, &r);
     SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    g_hoverInsideClick = shownPixel(clicked, 50, 3 + g_kit.themeA.metrics.border);  // pumps, as a dialog would
+    g_hoverInsideClick = shownPixel(clicked, 50, faceRow(g_kit.themeA));  // pumps, as a dialog would
     return 0;
   }
   return DefSubclassProc(hwnd, msg, wp, lp);
