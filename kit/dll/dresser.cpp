@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <cwchar>
 #include <mutex>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 
 #include "paint.h"
 #include "palette.h"
+#include "system_api.h"
 
 namespace pelk::skin {
 namespace {
@@ -262,12 +264,48 @@ bool eraseContainer(HWND hwnd, HDC dc, Palette& pal) {
   return true;
 }
 
+[[maybe_unused]] bool isCaptionButton(WPARAM hit) { return hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTCLOSE || hit == HTHELP; }
+
+#if defined(PELK_FRAME_CHECKS)
+std::atomic<long> g_defaultFramePaints{0};
+
+// Whether the default handling of `msg` paints the frame of `hwnd`, a window
+// whose frame the kit paints: the system's frame would show, if only for a
+// moment, before the kit paints over it.
+bool defaultPaintsFrame(HWND hwnd, UINT msg, WPARAM wp) {
+  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+  if ((style & WS_CHILD) || !(style & WS_VISIBLE) || !hasNonClientArea(hwnd)) return false;
+  switch (msg) {
+    case WM_NCPAINT: case WM_NCACTIVATE: case WM_SETTEXT: case WM_SETICON: case WM_NCMOUSELEAVE:
+      return true;
+    case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK: case WM_NCLBUTTONUP: case WM_NCMOUSEMOVE:
+      return isCaptionButton(wp);
+    default:
+      return false;
+  }
+}
+#endif
+
 // One message of a dressed window, other than its last. The window's own
 // procedure may destroy the window, and WM_NCDESTROY frees `d`: after
 // passOn() the data is looked up again, never read through `d`.
 LRESULT handleDressed(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WindowData* d) {
   const WNDPROC previous = d->previous;
+#if defined(PELK_FRAME_CHECKS)
+  const bool framed = d->kind == Kind::container;
+  const auto passOn = [&] {
+    if (framed && defaultPaintsFrame(hwnd, msg, wp)) {
+      ++g_defaultFramePaints;
+      wchar_t line[96];
+      wsprintfW(line, L"SkinH_EL: the default procedure may paint the frame: message 0x%04X, wParam %u\n", msg,
+                static_cast<unsigned>(wp));
+      OutputDebugStringW(line);
+    }
+    return CallWindowProcW(previous, hwnd, msg, wp, lp);
+  };
+#else
   const auto passOn = [&] { return CallWindowProcW(previous, hwnd, msg, wp, lp); };
+#endif
   Palette* pal = currentPalette();
   if (!pal) return passOn();
   // A window without a frame has nothing to paint outside its client area,
@@ -425,19 +463,6 @@ void setMenuBackground(HWND hwnd, Palette& pal) {
   }
 }
 
-// Stops the desktop compositor from drawing the frame itself, so our caption
-// painting is what shows. Loaded on demand: not every system has dwmapi.
-void useClassicFrame(HWND hwnd) {
-  using SetAttr = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
-  static SetAttr setAttr = [] {
-    HMODULE m = LoadLibraryW(L"dwmapi.dll");
-    return m ? reinterpret_cast<SetAttr>(reinterpret_cast<void*>(GetProcAddress(m, "DwmSetWindowAttribute"))) : nullptr;
-  }();
-  if (!setAttr) return;
-  const int disabled = 1;  // DWMNCRP_DISABLED
-  setAttr(hwnd, 2 /* DWMWA_NCRENDERING_POLICY */, &disabled, sizeof disabled);
-}
-
 // Dresses one window. `parentHint` is the parent from CREATESTRUCT while the
 // window is still being created.
 void dress(HWND hwnd, HWND parentHint) {
@@ -447,7 +472,7 @@ void dress(HWND hwnd, HWND parentHint) {
   if (kind == Kind::none) return;
   if (kind == Kind::container) {
     setMenuBackground(hwnd, *pal);
-    if (!(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) useClassicFrame(hwnd);
+    if (!(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) sys::useClassicFrame(hwnd);
   }
   if (dressedData(hwnd)) return;  // already ours
   auto* d = new (std::nothrow) WindowData{kind};
@@ -499,6 +524,10 @@ BOOL CALLBACK dressTopLevel(HWND hwnd, LPARAM) {
 }
 
 }  // namespace
+
+#if defined(PELK_FRAME_CHECKS)
+long defaultFramePaints() { return g_defaultFramePaints.load(); }
+#endif
 
 bool dressCurrentThread() {
   const DWORD me = GetCurrentThreadId();
