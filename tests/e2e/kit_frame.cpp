@@ -295,6 +295,7 @@ struct Span {
 
 struct Geometry {
   RECT window{}, inner{}, caption{}, client{}, menuBar{};
+  RECT covered{};  // a menu open over the window
   std::vector<Span> zones;  // along the caption's middle row
   bool has(LRESULT hit) const {
     return std::any_of(zones.begin(), zones.end(), [&](const Span& s) { return s.hit == hit; });
@@ -417,7 +418,7 @@ std::string frameFaults(const Picture& p, const Geometry& geo, const Theme& t, c
   for (int y = geo.window.top; y < geo.window.bottom; ++y) {
     for (int x = geo.window.left; x < geo.window.right; ++x) {
       const POINT pt{x, y};
-      if (PtInRect(&geo.client, pt) || PtInRect(&geo.menuBar, pt)) continue;
+      if (PtInRect(&geo.client, pt) || PtInRect(&geo.menuBar, pt) || PtInRect(&geo.covered, pt)) continue;
       const std::uint32_t c = p(x, y);
       if (c == look.icon) {
         ++iconPixels;
@@ -530,8 +531,28 @@ class Frame : public ::testing::TestWithParam<int> {
   // was made.
   void expectFrame(const char* state, const Look& look) {
     const Geometry geo = geometryOf(window_);
-    expectPicture(state, capture(geo.window), geo, look);
+    // On a loaded machine the paint can come a while after the change.
+    Picture p;
+    const DWORD until = GetTickCount() + 4000;
+    do {
+      pumpFor(100);
+      p = capture(geo.window);
+    } while (!frameFaults(p, geo, theme_, look, false).empty() && static_cast<LONG>(until - GetTickCount()) > 0);
+    expectPicture(state, p, geo, look);
     expectNoDefaultPaint(state);
+  }
+
+  // The window as it shows once it has taken the look in, on a loaded
+  // machine a while after the input: the picture that fits the look, or
+  // after a few seconds the last one taken.
+  Picture settled(const Geometry& geo, const Look& look) const {
+    Picture p;
+    const DWORD until = GetTickCount() + 4000;
+    do {
+      sleepMs(100);
+      p = capture(geo.window);
+    } while (!frameFaults(p, geo, theme_, look, false).empty() && static_cast<LONG>(until - GetTickCount()) > 0);
+    return p;
   }
 
   void expectPicture(const char* state, const Picture& p, const Geometry& geo, const Look& look) {
@@ -590,11 +611,9 @@ TEST_P(Frame, EachCaptionButtonHotAndPressed) {
     Picture hot, pressed;
     perform([&] {
       moveTo(at);
-      sleepMs(250);
-      hot = capture(geo.window);
+      hot = settled(geo, {.hot = hit});
       leftButton(MOUSEEVENTF_LEFTDOWN);
-      sleepMs(250);
-      pressed = capture(geo.window);
+      pressed = settled(geo, {.pressed = hit});
       moveTo(away);
       leftButton(MOUSEEVENTF_LEFTUP);
     });
@@ -625,7 +644,9 @@ TEST_P(Frame, TheWindowMenuByClickAndByKey) {
   const Geometry geo = geometryOf(window_);
   ASSERT_TRUE(geo.has(HTSYSMENU)) << "no window menu zone";
   for (const bool byKey : {false, true}) {
+    const char* state = byKey ? "menu-by-alt-space" : "menu-by-click";
     Picture open;
+    RECT menuAt{};
     perform([&] {
       if (byKey) {
         keys({{VK_MENU, false}, {VK_SPACE, false}, {VK_SPACE, true}, {VK_MENU, true}});
@@ -636,17 +657,19 @@ TEST_P(Frame, TheWindowMenuByClickAndByKey) {
       }
       sleepMs(400);
       open = capture(geo.window);
+      if (HWND popup = FindWindowW(L"#32768", nullptr); popup && IsWindowVisible(popup)) GetWindowRect(popup, &menuAt);
       keys({{VK_ESCAPE, false}, {VK_ESCAPE, true}});
       sleepMs(100);
       keys({{VK_ESCAPE, false}, {VK_ESCAPE, true}});
       moveTo({geo.window.right + 40, geo.window.bottom + 40});
     });
-    const char* state = byKey ? "menu-by-alt-space" : "menu-by-click";
     // The menu covers part of the window below the caption: only the rows
     // down to the caption's bottom count.
     Geometry top = geo;
     top.window.bottom = geo.caption.bottom;
     top.client = top.menuBar = RECT{};
+    top.covered = menuAt;
+    EXPECT_FALSE(IsRectEmpty(&menuAt)) << state << ": no menu open";
     expectPicture(state, open, top, {});
     expectFrame(byKey ? "after-menu-by-alt-space" : "after-menu-by-click", {});
   }
