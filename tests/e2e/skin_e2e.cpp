@@ -11,6 +11,7 @@
 
 #include "layout/unit_ids.h"
 #include "harness.h"
+#include "screen.h"
 
 namespace {
 
@@ -336,7 +337,7 @@ TEST_F(Skin, TheStatusBarTextSitsInTheMiddleOfTheBar) {
   ASSERT_NE(rule, CLR_INVALID);
   const RECT r = screenRect(program.unit(ids::kStatusBar));
   const int middle = (r.top + r.bottom) / 2;
-  // Glyphs are smoothed, so ink is whatever is neither the bar's background
+  // Glyphs may be smoothed, so ink is whatever is neither the bar's background
   // nor its rules (the divider between the panels crosses every row).
   int inked = 0;
   for (int y = middle - 1; y <= middle + 1; ++y)
@@ -345,6 +346,41 @@ TEST_F(Skin, TheStatusBarTextSitsInTheMiddleOfTheBar) {
       if (c != paper && c != rule) ++inked;
     }
   EXPECT_GT(inked, 50) << "the panels' text crosses the bar's middle rows";
+}
+
+
+// 9-point 宋体 is drawn as Windows draws it, from the font's small bitmaps:
+// each stroke is a line of pixels in the skin's text colour. Smoothed thin
+// strokes never reach that colour (they came out mid-grey), and the buttons
+// looked disabled.
+TEST_F(Skin, ButtonTextIsInkedInTheSkinsTextColour) {
+  Program program(folder);
+  ASSERT_TRUE(program.started());
+  sleepMs(500);
+  for (int id : {ids::kStart, ids::kStop, ids::kConfirmTime, ids::kPerfectTime}) {
+    SCOPED_TRACE(id);
+    HWND button = program.unit(id);
+    ASSERT_NE(button, nullptr);
+    // Which look the kit chose (at rest, focused, default) is its business;
+    // in every enabled look of skin 11 the text is the same colour.
+    const bool enabled = IsWindowEnabled(button) != FALSE;
+    const COLORREF ink = enabled ? themeColour("button.normal", "text") : themeColour("button.disabled", "text");
+    ASSERT_NE(ink, CLR_INVALID);
+    if (enabled) {
+      ASSERT_EQ(ink, themeColour("button.focus", "text"));
+    }
+    const std::uint32_t wanted = (GetRValue(ink) << 16) | (GetGValue(ink) << 8) | GetBValue(ink);
+
+    const Image img = captureScreen(screenRect(button));
+    std::uint32_t darkest = 0xFFFFFF;
+    // Inside the border and the focus rectangle.
+    for (int y = 4; y < img.height - 4; ++y)
+      for (int x = 4; x < img.width - 4; ++x)
+        if (luminance(img.at(x, y)) < luminance(darkest)) darkest = img.at(x, y);
+    std::printf("[ink] button %d: darkest pixel %06X, the skin's text %06X\n", id, darkest, wanted);
+    // Within an eighth of the range: #1F1F1F text gives at most #3F3F3F.
+    EXPECT_LE(std::abs(luminance(darkest) - luminance(wanted)), 32) << "the text is as dark as the skin's text colour";
+  }
 }
 
 }  // namespace
