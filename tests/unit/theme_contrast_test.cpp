@@ -1,7 +1,7 @@
 // Readability of the carried skins: every text colour a theme names, measured
 // against the background the kit draws it on, by the WCAG 2 contrast ratio.
-// Text the user acts on needs 4.5:1; an inactive caption, disabled text and
-// the symbols of the caption buttons need 3:1. A failure lists every short pair with its figure, and the run
+// Text the user acts on needs 4.5:1; an inactive caption and disabled text
+// need 3:1. A failure lists every short pair with its figure, and the run
 // prints each skin's lowest ratio.
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ double contrast(Color a, Color b) {
 
 constexpr double kText = 4.5;     // text the user reads and acts on
 constexpr double kInactive = 3.0; // inactive caption, disabled text
-constexpr double kGlyph = 3.0;    // the caption buttons' symbols, which are not text
+constexpr double kGlyph = 3.0;    // the caption buttons' glyphs, pictures rather than text
 
 struct Pair {
   const char* what;
@@ -74,6 +74,7 @@ const Pair kPairs[] = {
     {"caption button", [](const Theme& t) { return t.captionButton.glyph; }, [](const Theme& t) { return t.captionButton.face; }, kGlyph},
     {"hot caption button", [](const Theme& t) { return t.captionButton.hotGlyph; }, [](const Theme& t) { return t.captionButton.hotFace; }, kGlyph},
     {"pressed caption button", [](const Theme& t) { return t.captionButton.pressedGlyph; }, [](const Theme& t) { return t.captionButton.pressedFace; }, kGlyph},
+    {"disabled caption button", [](const Theme& t) { return t.captionButton.disabledGlyph; }, [](const Theme& t) { return t.caption.active; }, kInactive},
 };
 
 std::string hex(Color c) {
