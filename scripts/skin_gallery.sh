@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes docs/skins.png: the main window in a few of the carried skins, side by
-# side. Usage: bash scripts/skin_gallery.sh [skin numbers...]
+# Makes docs/skins.png: the whole main window, caption and frame included, in
+# a few of the carried skins, two to a row at half size, each under its number.
+# Usage: bash scripts/skin_gallery.sh [skin numbers...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null
@@ -10,7 +11,8 @@ skins=("$@")
 [ ${#skins[@]} -gt 0 ] || skins=(11 3 20 26 31 7)
 title='Pelk怪物世界辅助 V1.2 官方正式版'
 exe="$PWD/build/$PELK_PRESET/src/frame/PelkSkinPreview.exe"
-pelk_begin
+# A display of its own: nothing else on the screen gets into the pictures.
+pelk_begin --own-display
 # ImageMagick's default font is not installed; the CJK font from set-up is.
 label_font=$(fc-match -f '%{file}' 'WenQuanYi Micro Hei')
 work=$(mktemp -d)
@@ -24,16 +26,21 @@ for n in "${skins[@]}"; do
   geometry=$(pelk_window_geometry "$title")
   sleep 3
   if [ -n "$geometry" ]; then
-    # The lower part holds every kind of control; the browser pane is blank here.
     import -window root -crop "$geometry" +repage "$work/full-$n.png"
-    convert "$work/full-$n.png" -gravity south -crop 0x240+0+0 +repage -resize 50% \
+    convert "$work/full-$n.png" -resize 50% \
       -gravity north -background white -splice 0x18 -font "$label_font" -pointsize 13 \
-      -annotate +0+2 "skin $n" "$work/shot-$n.png"
+      -annotate +0+2 "skin $n" -bordercolor white -border 4 "$work/shot-$n.png"
     shots+=("$work/shot-$n.png")
   fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 done
 mkdir -p docs
-convert "${shots[@]}" -append docs/skins.png
+# Two to a row, the rows stacked.
+rows=()
+for ((i = 0; i < ${#shots[@]}; i += 2)); do
+  convert "${shots[@]:i:2}" -background white +append "$work/row-$i.png"
+  rows+=("$work/row-$i.png")
+done
+convert "${rows[@]}" -background white -append docs/skins.png
 echo "skin gallery: docs/skins.png (${skins[*]})"

@@ -175,24 +175,39 @@ pelk_end() {
 }
 
 # Creates the prefix once: windows drawn by Wine itself (no 2 s hide delay
-# without a window manager), Song and Kai faces mapped to installed CJK fonts.
+# without a window manager), Song and Kai faces mapped to installed CJK fonts
+# (宋体 to the stand-in below).
 pelk_ensure_prefix() {
   # A wineserver that outlives each program keeps explorer (the tray) and the
   # prefix warm between test programs; it leaves a minute after the last one.
   pelk_wineserver -p60 </dev/null >/dev/null 2>&1 || true
   pelk_prefix_fonts
-  if [ -f "$WINEPREFIX/.pelk-ready" ]; then return 0; fi
+  if [ -f "$WINEPREFIX/.pelk-ready" ]; then pelk_song_replacement; return 0; fi
   mkdir -p "$(dirname "$WINEPREFIX")"
   "$PELK_WINE" wineboot -i >/dev/null 2>&1 || true
   "$PELK_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '宋体' /d 'AR PL UMing CN' /f >/dev/null 2>&1
-  "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'SimSun' /d 'AR PL UMing CN' /f >/dev/null 2>&1
   "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '楷体_GB2312' /d 'AR PL UKai CN' /f >/dev/null 2>&1
   "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'KaiTi_GB2312' /d 'AR PL UKai CN' /f >/dev/null 2>&1
   "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
   pelk_wineserver -w 2>/dev/null
   pelk_prefix_fonts
   touch "$WINEPREFIX/.pelk-ready"
+  pelk_song_replacement
+}
+
+# 宋体 (SimSun) is drawn with the prefix's own copy of AR PL UMing that keeps
+# the font's embedded bitmaps at small sizes (scripts/song_standin.py says
+# why), so 9-point text is black and crisp as on Windows. Set once per
+# prefix; a prefix made when 宋体 went to plain UMing is moved over too.
+pelk_song_replacement() {
+  [ -f "$WINEPREFIX/.pelk-song" ] && return 0
+  [ -f "$WINEPREFIX/drive_c/windows/Fonts/pelk-song.ttf" ] || return 0
+  local face
+  for face in '宋体' 'SimSun'; do
+    "$PELK_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d 'Pelk Song' /f >/dev/null 2>&1 || return 0
+  done
+  pelk_wineserver -w 2>/dev/null
+  touch "$WINEPREFIX/.pelk-song"
 }
 
 # Wine draws the caption buttons with glyphs of its own Marlett font (from
@@ -205,6 +220,11 @@ pelk_prefix_fonts() {
   for f in /usr/share/wine/fonts/marlett.ttf; do
     [ -f "$f" ] && [ ! -e "$fonts/$(basename "$f")" ] && cp "$f" "$fonts/"
   done
+  # The stand-in for 宋体, made again when its source or its maker changes.
+  local uming=/usr/share/fonts/truetype/arphic/uming.ttc maker="$_pelk_root/scripts/song_standin.py"
+  if [ -f "$uming" ] && { [ ! "$fonts/pelk-song.ttf" -nt "$uming" ] || [ ! "$fonts/pelk-song.ttf" -nt "$maker" ]; }; then
+    python3 "$maker" "$uming" "$fonts/pelk-song.ttf" || echo "wine-env: the stand-in for 宋体 could not be made" >&2
+  fi
   return 0
 }
 

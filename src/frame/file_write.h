@@ -13,4 +13,11 @@ namespace pelk::win {
 // whole one. False when the file could not be written; nothing is left then.
 bool writeFileWhole(const std::wstring& path, std::string_view bytes);
 
+// Deletes the temporary files that writes to `path` left behind when their
+// process was killed or lost power half way: hidden "<name>.<id>.tmp" files
+// beside it whose process is gone. A file whose process still runs (another
+// copy of the program writing right now) is left alone, and so is anything
+// the program did not write: a name of another form, or a file not hidden.
+void removeAbandonedTemporaries(const std::wstring& path);
+
 }  // namespace pelk::win

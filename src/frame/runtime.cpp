@@ -5,8 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "core/carried.h"
 #include "core/keystroke.h"
 #include "frame/browser_mode.h"
+#include "frame/file_write.h"
+#include "frame/program_folder.h"
 #include "frame/test_hooks.h"
 #include "gameview/game_view.h"
 #include "layout/menu.h"
@@ -119,6 +122,10 @@ void Win32Runtime::finishStartUp() {
   startUpFinished_ = true;
   tray_.showWhenAsked();
   startBrowser();
+  // What a kill during an earlier run's kit write left beside the program
+  // goes once the window stands: a look through one folder, after the paint.
+  win::removeAbandonedTemporaries(win::programFilePath(kKitFileName));
+  win::testReport("leftovers checked");
 }
 
 void Win32Runtime::startBrowser() {

@@ -53,6 +53,7 @@ inline void closeMenu(HMENU h) { DestroyMenu(h); }
 inline void closeModule(HMODULE h) { FreeLibrary(h); }
 inline void closeKey(HKEY h) { RegCloseKey(h); }
 inline void closeHandle(HANDLE h) { CloseHandle(h); }
+inline void closeFind(HANDLE h) { FindClose(h); }
 
 using UniqueFont = Unique<HFONT, closeGdi>;
 using UniqueBrush = Unique<HBRUSH, closeGdi>;
@@ -62,6 +63,7 @@ using UniqueModule = Unique<HMODULE, closeModule>;
 using UniqueKey = Unique<HKEY, closeKey>;
 using UniqueHandle = Unique<HANDLE, closeHandle>;
 using UniqueFile = UniqueHandle;  // from CreateFile: INVALID_HANDLE_VALUE is empty
+using UniqueFind = Unique<HANDLE, closeFind>;  // from FindFirstFile
 
 // OLE on the calling thread (a single-threaded apartment, as in-place
 // controls need) for this object's lifetime; a failed start is not undone.

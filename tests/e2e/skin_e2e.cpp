@@ -11,6 +11,7 @@
 
 #include "layout/unit_ids.h"
 #include "harness.h"
+#include "screen.h"
 
 namespace {
 
@@ -213,6 +214,94 @@ TEST_F(Skin, AKillDuringTheKitWriteLeavesNoPartialKitAndTheNextRunWritesItWhole)
   EXPECT_EQ(attributesOf(kit), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
 }
 
+// Another process of this test program, held suspended (alive, doing
+// nothing) until it is ended or goes out of scope.
+class HeldProcess {
+ public:
+  HeldProcess() {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    std::wstring cmd = L"\"" + std::wstring(self) + L"\" --gtest_list_tests";
+    CreateProcessW(self, cmd.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &si,
+                   &pi_);
+  }
+  ~HeldProcess() { end(); }
+  HeldProcess(const HeldProcess&) = delete;
+  HeldProcess& operator=(const HeldProcess&) = delete;
+  DWORD id() const { return pi_.dwProcessId; }
+  // Ends it and lets go of it: its id then names no process.
+  void end() {
+    if (!pi_.hProcess) return;
+    TerminateProcess(pi_.hProcess, 0);
+    WaitForSingleObject(pi_.hProcess, 10000);
+    CloseHandle(pi_.hThread);
+    CloseHandle(pi_.hProcess);
+    pi_.hProcess = pi_.hThread = nullptr;
+  }
+
+ private:
+  PROCESS_INFORMATION pi_{};
+};
+
+TEST_F(Skin, LeftoversOfAKilledKitWriteAreRemovedAtStartAndALiveWritersAreNot) {
+  HeldProcess ended, running;
+  ASSERT_NE(ended.id(), 0u);
+  ASSERT_NE(running.id(), 0u);
+  const DWORD gone = ended.id();
+  ended.end();
+  const DWORD live = running.id();  // another copy, writing right now
+  const DWORD self = GetCurrentProcessId();
+  // A time before this test process started: no file of it can be that old.
+  FILETIME created{}, unused{};
+  GetProcessTimes(GetCurrentProcess(), &created, &unused, &unused, &unused);
+  ULARGE_INTEGER before{};
+  before.LowPart = created.dwLowDateTime;
+  before.HighPart = created.dwHighDateTime;
+  before.QuadPart -= 3600ull * 10000000ull;  // an hour
+  const FILETIME anHourBefore{before.LowPart, before.HighPart};
+  const struct {
+    const char* what;
+    std::wstring name;
+    bool hidden;
+    bool old;
+    bool removed;
+  } cases[] = {
+      {"a killed write's leftover", L"SkinH_EL.dll." + std::to_wstring(gone) + L".tmp", true, false, true},
+      {"a write in progress in a running copy", L"SkinH_EL.dll." + std::to_wstring(live) + L".tmp", true, false, false},
+      {"older than the process now holding its id", L"SkinH_EL.DLL." + std::to_wstring(self) + L".TMP", true, true, true},
+      {"not hidden: not one the program wrote", L"SkinH_EL.dll." + std::to_wstring(gone) + L"0.tmp", false, false, false},
+      {"no process id in the name", L"SkinH_EL.dll.12ab.tmp", true, false, false},
+      {"another file's temporary", L"Other.dll." + std::to_wstring(gone) + L".tmp", true, false, false},
+  };
+  for (const auto& c : cases) {
+    const std::wstring path = folder + L"\\" + c.name;
+    writeAll(path, "part of a kit");
+    if (c.old) {
+      HANDLE f = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      SetFileTime(f, &anHourBefore, &anHourBefore, &anHourBefore);
+      CloseHandle(f);
+    }
+    if (c.hidden) SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN);
+  }
+  const std::wstring report = newTempFolder() + L"\\report.txt";
+  {
+    ScopedEnvironment reportTo(L"PELK_TEST_REPORT", report);
+    Program program(folder, L"", hookedProgramPath());
+    ASSERT_TRUE(program.started());
+    // Told once the folder has been looked through.
+    EXPECT_TRUE(waitUntil([&] { return readAll(report).find("leftovers checked") != std::string::npos; }, 15000))
+        << "the program never looked for leftovers";
+    EXPECT_TRUE(program.responsive());
+  }
+  for (const auto& c : cases) {
+    const bool present = GetFileAttributesW((folder + L"\\" + c.name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    EXPECT_EQ(present, !c.removed) << c.what << ": " << utf8(c.name) << (c.removed ? " is still there" : " was removed");
+  }
+  EXPECT_TRUE(readAll(kit) == readAll(widen(PELK_KIT_DLL))) << "the kit itself is written as ever";
+}
+
 TEST_F(Skin, ATruncatedKitIsSkippedWithCriticalErrorBoxesOffAndLeftAsFound) {
   // What a kill mid-write used to leave: the first part of a real kit.
   const std::string truncated = readAll(widen(PELK_KIT_DLL)).substr(0, 4096);
@@ -248,7 +337,7 @@ TEST_F(Skin, TheStatusBarTextSitsInTheMiddleOfTheBar) {
   ASSERT_NE(rule, CLR_INVALID);
   const RECT r = screenRect(program.unit(ids::kStatusBar));
   const int middle = (r.top + r.bottom) / 2;
-  // Glyphs are smoothed, so ink is whatever is neither the bar's background
+  // Glyphs may be smoothed, so ink is whatever is neither the bar's background
   // nor its rules (the divider between the panels crosses every row).
   int inked = 0;
   for (int y = middle - 1; y <= middle + 1; ++y)
@@ -257,6 +346,41 @@ TEST_F(Skin, TheStatusBarTextSitsInTheMiddleOfTheBar) {
       if (c != paper && c != rule) ++inked;
     }
   EXPECT_GT(inked, 50) << "the panels' text crosses the bar's middle rows";
+}
+
+
+// 9-point 宋体 is drawn as Windows draws it, from the font's small bitmaps:
+// each stroke is a line of pixels in the skin's text colour. Smoothed thin
+// strokes never reach that colour (they came out mid-grey), and the buttons
+// looked disabled.
+TEST_F(Skin, ButtonTextIsInkedInTheSkinsTextColour) {
+  Program program(folder);
+  ASSERT_TRUE(program.started());
+  sleepMs(500);
+  for (int id : {ids::kStart, ids::kStop, ids::kConfirmTime, ids::kPerfectTime}) {
+    SCOPED_TRACE(id);
+    HWND button = program.unit(id);
+    ASSERT_NE(button, nullptr);
+    // Which look the kit chose (at rest, focused, default) is its business;
+    // in every enabled look of skin 11 the text is the same colour.
+    const bool enabled = IsWindowEnabled(button) != FALSE;
+    const COLORREF ink = enabled ? themeColour("button.normal", "text") : themeColour("button.disabled", "text");
+    ASSERT_NE(ink, CLR_INVALID);
+    if (enabled) {
+      ASSERT_EQ(ink, themeColour("button.focus", "text"));
+    }
+    const std::uint32_t wanted = (GetRValue(ink) << 16) | (GetGValue(ink) << 8) | GetBValue(ink);
+
+    const Image img = captureScreen(screenRect(button));
+    std::uint32_t darkest = 0xFFFFFF;
+    // Inside the border and the focus rectangle.
+    for (int y = 4; y < img.height - 4; ++y)
+      for (int x = 4; x < img.width - 4; ++x)
+        if (luminance(img.at(x, y)) < luminance(darkest)) darkest = img.at(x, y);
+    std::printf("[ink] button %d: darkest pixel %06X, the skin's text %06X\n", id, darkest, wanted);
+    // Within an eighth of the range: #1F1F1F text gives at most #3F3F3F.
+    EXPECT_LE(std::abs(luminance(darkest) - luminance(wanted)), 32) << "the text is as dark as the skin's text colour";
+  }
 }
 
 }  // namespace
