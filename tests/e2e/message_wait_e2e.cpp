@@ -71,6 +71,7 @@ TEST_F(MessageWaitCase, AsksForTheBitsTheSystemKnowsAndWakesForAMessage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.system);
     g_refuse = c.refuse;
+    g_calls = 0;
     g_newerBitsAfterProbe = 0;
     MessageWait wait;
     EXPECT_EQ(wait.mask(), c.mask);
