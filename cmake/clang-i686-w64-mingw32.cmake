@@ -12,6 +12,7 @@ set(CMAKE_CXX_FLAGS_INIT "-isystem ${_gcc}/include/c++ -isystem ${_gcc}/include/
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=bfd -L${_gcc}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=bfd -L${_gcc}")
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)
-# The driver lists libstdc++ and libgcc_eh after everything we add, yet both
-# need winpthread: one group lets the linker resolve them in any order.
-set(CMAKE_CXX_STANDARD_LIBRARIES "-Wl,--start-group -lmingw32 -lstdc++ -lgcc -lgcc_eh -lpthread -lmoldname -lmingwex -lmsvcrt -lkernel32 -Wl,--end-group" CACHE STRING "" FORCE)
+# The driver lists libstdc++, libgcc_eh and (with the stack protector) libssp
+# after everything we add, yet they need winpthread and the C runtime: one
+# group lets the linker resolve them in any order.
+set(CMAKE_CXX_STANDARD_LIBRARIES "-Wl,--start-group -lmingw32 -lstdc++ -lgcc -lgcc_eh -lpthread -lssp -lmoldname -lmingwex -lmsvcrt -lkernel32 -Wl,--end-group" CACHE STRING "" FORCE)

@@ -3,13 +3,17 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <cwchar>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
+#include "frame.h"
+#include "gdi_guard.h"
 #include "paint.h"
 #include "palette.h"
+#include "system_api.h"
 
 namespace pelk::skin {
 namespace {
@@ -32,7 +36,11 @@ struct WindowData {
   WNDPROC previous = nullptr;  // the procedure dressedProc replaced
   bool hot = false;       // mouse over a push button
   bool tracking = false;  // TrackMouseEvent asked for WM_MOUSELEAVE
-  bool active = false;    // caption state, from WM_NCACTIVATE
+  // Top-level windows: the frame's parts and what it shows.
+  FrameLayout layout;
+  FrameLook look;                   // look.active follows WM_NCACTIVATE
+  LRESULT pressing = HTNOWHERE;     // the caption button a press began on
+  bool trackingNonClient = false;   // TrackMouseEvent asked for WM_NCMOUSELEAVE
   int depth = 0;                // dressedProc calls for this window under way
   bool repaintPending = false;  // a state change to show when they are done
 };
@@ -241,11 +249,143 @@ bool hasNonClientArea(HWND hwnd) {
   return window.right - window.left != client.right || window.bottom - window.top != client.bottom;
 }
 
-void paintNonClient(HWND hwnd, WindowData& d, Palette& pal) {
-  if (d.kind == Kind::edit) paintEditBorder(hwnd, pal);
-  if (d.kind == Kind::container && !(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) {
-    paintCaption(hwnd, pal, d.active);
-    paintMenuBar(hwnd, pal);
+bool isCaptionButton(WPARAM hit) { return hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTCLOSE || hit == HTHELP; }
+
+// The signed coordinates of a mouse message (windowsx.h's GET_X_LPARAM).
+int pointX(LPARAM lp) { return static_cast<short>(LOWORD(lp)); }
+int pointY(LPARAM lp) { return static_cast<short>(HIWORD(lp)); }
+
+bool isTopLevel(HWND hwnd) { return !(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD); }
+
+void repaintFrame(HWND hwnd, WindowData& d, Palette& pal) {
+  updateFrameLayout(hwnd, d.layout);
+  paintFrame(hwnd, d.layout, d.look, pal);
+}
+
+// Marks a window invisible for as long as the default procedure handles a
+// message that repaints the frame of a visible window as a side effect
+// (activation, a new title or icon): the kit paints the frame right after,
+// and the system's frame never shows in between. Only the style bit changes,
+// as WM_SETREDRAW does it: nothing on the screen is hidden or uncovered.
+class QuietFrame : NoCopy {
+ public:
+  explicit QuietFrame(HWND hwnd) : hwnd_(hwnd) {
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    if (style & WS_VISIBLE) quiet_ = SetWindowLongPtrW(hwnd, GWL_STYLE, style & ~WS_VISIBLE) != 0;
+  }
+  ~QuietFrame() {
+    if (quiet_ && IsWindow(hwnd_))
+      SetWindowLongPtrW(hwnd_, GWL_STYLE, GetWindowLongPtrW(hwnd_, GWL_STYLE) | WS_VISIBLE);
+  }
+
+ private:
+  HWND hwnd_;
+  bool quiet_ = false;
+};
+
+// The caption buttons are the kit's: it shows them hot and pressed, follows
+// a press to its release and sends the window command itself, so the
+// default procedure never draws a button of its own. Returns true when the
+// message was taken; `result` is then its answer.
+bool handleCaptionButtons(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WindowData& d, Palette& pal, LRESULT& result) {
+  result = 0;
+  const auto buttonOf = [&](LRESULT hit) -> const CaptionButton* {
+    for (int i = 0; i < d.layout.buttonCount; ++i)
+      if (d.layout.buttons[i].hit == hit) return &d.layout.buttons[i];
+    return nullptr;
+  };
+  const auto pointerOnPressed = [&](LPARAM clientPoint) {
+    POINT p{pointX(clientPoint), pointY(clientPoint)};
+    ClientToScreen(hwnd, &p);
+    const CaptionButton* b = captionButtonAt(hwnd, d.layout, p);
+    return b && b->hit == d.pressing;
+  };
+  switch (msg) {
+    case WM_NCMOUSEMOVE: {
+      const CaptionButton* b = isCaptionButton(wp) ? buttonOf(static_cast<LRESULT>(wp)) : nullptr;
+      const LRESULT hot = b && b->enabled ? b->hit : HTNOWHERE;
+      const bool was = d.look.hot != HTNOWHERE;
+      if (hot != HTNOWHERE && !d.trackingNonClient) {
+        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE | TME_NONCLIENT, hwnd, 0};
+        d.trackingNonClient = TrackMouseEvent(&tme) != FALSE;
+      }
+      if (hot != d.look.hot) {
+        d.look.hot = hot;
+        repaintFrame(hwnd, d, pal);
+      }
+      return isCaptionButton(wp) || was;
+    }
+    case WM_NCMOUSELEAVE: {
+      d.trackingNonClient = false;
+      // A leave can come late, from tracking asked for before a press took
+      // the pointer: a button the pointer is still on stays hot.
+      POINT p{};
+      const CaptionButton* under = GetCursorPos(&p) ? captionButtonAt(hwnd, d.layout, p) : nullptr;
+      if (under && under->hit == d.look.hot && WindowFromPoint(p) == hwnd) {
+        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE | TME_NONCLIENT, hwnd, 0};
+        d.trackingNonClient = TrackMouseEvent(&tme) != FALSE;
+        return true;
+      }
+      if (d.look.hot != HTNOWHERE) {
+        d.look.hot = HTNOWHERE;
+        repaintFrame(hwnd, d, pal);
+      }
+      return true;
+    }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: {
+      if (!isCaptionButton(wp)) return false;
+      updateFrameLayout(hwnd, d.layout);
+      const CaptionButton* b = buttonOf(static_cast<LRESULT>(wp));
+      if (!b || !b->enabled) return true;  // a button out of use does nothing
+      d.pressing = b->hit;
+      d.look.pressed = b->hit;
+      d.trackingNonClient = false;  // taking the pointer ends the tracking
+      SetCapture(hwnd);
+      repaintFrame(hwnd, d, pal);
+      return true;
+    }
+    case WM_NCLBUTTONUP:
+      return isCaptionButton(wp);
+    case WM_MOUSEMOVE: {
+      if (d.pressing == HTNOWHERE) return false;
+      const LRESULT pressed = pointerOnPressed(lp) ? d.pressing : HTNOWHERE;
+      if (pressed != d.look.pressed) {
+        d.look.pressed = pressed;
+        repaintFrame(hwnd, d, pal);
+      }
+      return true;
+    }
+    case WM_LBUTTONUP: {
+      if (d.pressing == HTNOWHERE) return false;
+      const LRESULT target = d.pressing;
+      const bool on = pointerOnPressed(lp);
+      d.pressing = HTNOWHERE;
+      d.look.pressed = HTNOWHERE;
+      d.look.hot = on ? target : HTNOWHERE;
+      ReleaseCapture();
+      if (on) {  // the button stays hot until the pointer leaves it
+        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE | TME_NONCLIENT, hwnd, 0};
+        d.trackingNonClient = TrackMouseEvent(&tme) != FALSE;
+      }
+      repaintFrame(hwnd, d, pal);
+      if (on) {
+        POINT p{pointX(lp), pointY(lp)};
+        ClientToScreen(hwnd, &p);
+        // The command may destroy the window: `d` is not read after it.
+        SendMessageW(hwnd, WM_SYSCOMMAND, commandOf(hwnd, target), MAKELPARAM(p.x, p.y));
+      }
+      return true;
+    }
+    case WM_CAPTURECHANGED:
+      if (d.pressing != HTNOWHERE) {  // another window took the pointer: the press ends here
+        d.pressing = HTNOWHERE;
+        d.look.pressed = HTNOWHERE;
+        repaintFrame(hwnd, d, pal);
+      }
+      return false;
+    default:
+      return false;
   }
 }
 
@@ -262,12 +402,46 @@ bool eraseContainer(HWND hwnd, HDC dc, Palette& pal) {
   return true;
 }
 
+#if defined(PELK_FRAME_CHECKS)
+std::atomic<long> g_defaultFramePaints{0};
+
+// Whether the default handling of `msg` paints the frame of `hwnd`, a window
+// whose frame the kit paints: the system's frame would show, if only for a
+// moment, before the kit paints over it.
+bool defaultPaintsFrame(HWND hwnd, UINT msg, WPARAM wp) {
+  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+  if ((style & WS_CHILD) || !(style & WS_VISIBLE) || !paintsFrame(hwnd)) return false;
+  switch (msg) {
+    case WM_NCPAINT: case WM_NCACTIVATE: case WM_SETTEXT: case WM_SETICON: case WM_NCMOUSELEAVE:
+      return true;
+    case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK: case WM_NCLBUTTONUP: case WM_NCMOUSEMOVE:
+      return isCaptionButton(wp);
+    default:
+      return false;
+  }
+}
+#endif
+
 // One message of a dressed window, other than its last. The window's own
 // procedure may destroy the window, and WM_NCDESTROY frees `d`: after
 // passOn() the data is looked up again, never read through `d`.
 LRESULT handleDressed(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WindowData* d) {
   const WNDPROC previous = d->previous;
+#if defined(PELK_FRAME_CHECKS)
+  const bool framed = d->kind == Kind::container;
+  const auto passOn = [&] {
+    if (framed && defaultPaintsFrame(hwnd, msg, wp)) {
+      ++g_defaultFramePaints;
+      wchar_t line[96];
+      wsprintfW(line, L"SkinH_EL: the default procedure may paint the frame: message 0x%04X, wParam %u\n", msg,
+                static_cast<unsigned>(wp));
+      OutputDebugStringW(line);
+    }
+    return CallWindowProcW(previous, hwnd, msg, wp, lp);
+  };
+#else
   const auto passOn = [&] { return CallWindowProcW(previous, hwnd, msg, wp, lp); };
+#endif
   Palette* pal = currentPalette();
   if (!pal) return passOn();
   // A window without a frame has nothing to paint outside its client area,
@@ -351,17 +525,60 @@ LRESULT handleDressed(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WindowData* d) 
       }
       break;
     case Kind::edit:
-    case Kind::container:
-      if (msg == WM_ERASEBKGND && d->kind == Kind::container && eraseContainer(hwnd, reinterpret_cast<HDC>(wp), *pal))
-        return 1;
-      if (msg == WM_NCACTIVATE) d->active = wp != 0;
-      if (msg == WM_NCPAINT || msg == WM_NCACTIVATE || (msg == WM_SETTEXT && d->kind == Kind::container) ||
-          (msg == WM_EXITMENULOOP && d->kind == Kind::container)) {
+      if (msg == WM_NCPAINT || msg == WM_NCACTIVATE) {
         const LRESULT r = passOn();
-        if (WindowData* still = dressedData(hwnd)) paintNonClient(hwnd, *still, *pal);
+        if (dressedData(hwnd)) paintEditBorder(hwnd, *pal);
         return r;
       }
       break;
+    case Kind::container: {
+      if (msg == WM_ERASEBKGND && eraseContainer(hwnd, reinterpret_cast<HDC>(wp), *pal)) return 1;
+      if (msg == WM_NCACTIVATE) d->look.active = wp != 0;
+      const bool frameMessage = msg == WM_NCPAINT || msg == WM_NCACTIVATE || msg == WM_SETTEXT || msg == WM_SETICON ||
+                                msg == WM_EXITMENULOOP || msg == WM_DPICHANGED || msg == WM_NCMOUSEMOVE ||
+                                msg == WM_NCMOUSELEAVE || msg == WM_NCLBUTTONDOWN || msg == WM_NCLBUTTONDBLCLK ||
+                                msg == WM_NCLBUTTONUP ||
+                                ((msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP || msg == WM_CAPTURECHANGED) &&
+                                 d->pressing != HTNOWHERE);
+      if (!frameMessage || !isTopLevel(hwnd)) break;
+      if (!paintsFrame(hwnd)) {
+        // Scroll bars or an owner-drawn menu bar of the window's own: the
+        // system paints the frame with them, and the kit paints its parts
+        // over it.
+        if (msg != WM_NCPAINT && msg != WM_NCACTIVATE && msg != WM_SETTEXT && msg != WM_EXITMENULOOP) break;
+        const LRESULT r = passOn();
+        if (WindowData* still = dressedData(hwnd)) repaintFrame(hwnd, *still, *pal);
+        return r;
+      }
+      LRESULT taken = 0;
+      if (handleCaptionButtons(hwnd, msg, wp, lp, *d, *pal, taken)) return taken;
+      switch (msg) {
+        case WM_NCPAINT:
+          repaintFrame(hwnd, *d, *pal);
+          return 0;
+        case WM_NCACTIVATE: case WM_SETTEXT: case WM_SETICON: {
+          LRESULT r;
+          {
+            const QuietFrame quiet(hwnd);
+            r = passOn();
+          }
+          WindowData* still = dressedData(hwnd);
+          if (still && IsWindowVisible(hwnd)) repaintFrame(hwnd, *still, *pal);
+          return r;
+        }
+        case WM_EXITMENULOOP: case WM_DPICHANGED: {
+          // After a menu, the bar the system highlighted; after a DPI
+          // change, the frame at its new size.
+          const LRESULT r = passOn();
+          WindowData* still = dressedData(hwnd);
+          if (still && IsWindowVisible(hwnd)) repaintFrame(hwnd, *still, *pal);
+          return r;
+        }
+        default:
+          break;
+      }
+      break;
+    }
     default:
       break;
   }
@@ -425,19 +642,6 @@ void setMenuBackground(HWND hwnd, Palette& pal) {
   }
 }
 
-// Stops the desktop compositor from drawing the frame itself, so our caption
-// painting is what shows. Loaded on demand: not every system has dwmapi.
-void useClassicFrame(HWND hwnd) {
-  using SetAttr = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
-  static SetAttr setAttr = [] {
-    HMODULE m = LoadLibraryW(L"dwmapi.dll");
-    return m ? reinterpret_cast<SetAttr>(reinterpret_cast<void*>(GetProcAddress(m, "DwmSetWindowAttribute"))) : nullptr;
-  }();
-  if (!setAttr) return;
-  const int disabled = 1;  // DWMNCRP_DISABLED
-  setAttr(hwnd, 2 /* DWMWA_NCRENDERING_POLICY */, &disabled, sizeof disabled);
-}
-
 // Dresses one window. `parentHint` is the parent from CREATESTRUCT while the
 // window is still being created.
 void dress(HWND hwnd, HWND parentHint) {
@@ -447,15 +651,15 @@ void dress(HWND hwnd, HWND parentHint) {
   if (kind == Kind::none) return;
   if (kind == Kind::container) {
     setMenuBackground(hwnd, *pal);
-    if (!(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) useClassicFrame(hwnd);
+    if (!(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) sys::useClassicFrame(hwnd);
   }
   if (dressedData(hwnd)) return;  // already ours
-  auto* d = new (std::nothrow) WindowData{kind};
+  auto* d = new (std::nothrow) WindowData{kind, nullptr, false, false, {}, {}};
   if (!d) return;
   // Only a top-level window has a caption to show as active; asking the
   // system is a round trip, one per control otherwise.
   if (kind == Kind::container && !(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD))
-    d->active = GetActiveWindow() == hwnd;
+    d->look.active = GetActiveWindow() == hwnd;
   {
     std::lock_guard<std::mutex> hold(g_dressedLock);
     try {
@@ -499,6 +703,10 @@ BOOL CALLBACK dressTopLevel(HWND hwnd, LPARAM) {
 }
 
 }  // namespace
+
+#if defined(PELK_FRAME_CHECKS)
+long defaultFramePaints() { return g_defaultFramePaints.load(); }
+#endif
 
 bool dressCurrentThread() {
   const DWORD me = GetCurrentThreadId();

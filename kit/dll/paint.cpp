@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gdi_guard.h"
+#include "system_api.h"
 
 namespace pelk::skin {
 namespace {
@@ -84,7 +85,15 @@ RECT clientRect(HWND hwnd) {
   return r;
 }
 
-int scaled(HDC dc, int px) { return MulDiv(px, GetDeviceCaps(dc, LOGPIXELSY), 96); }
+// Sizes at the window's DPI: a control on a monitor of another DPI than the
+// system's is painted at its own. Lines grow in whole steps only, so a
+// 1-pixel border stays one pixel until it can be two.
+struct Scale {
+  explicit Scale(HWND hwnd) : dpi(static_cast<int>(sys::dpiForWindow(hwnd))) {}
+  int operator()(int px) const { return MulDiv(px, dpi, 96); }
+  int line(int px) const { return std::max(1, px * dpi / 96); }
+  int dpi;
+};
 
 // What every button painter reads of its button first.
 struct ButtonBasics {
@@ -116,7 +125,9 @@ void paintPushButton(HWND hwnd, HDC dc, Palette& pal, bool hot) {
   const RECT rc = clientRect(hwnd);
   // The corners outside a rounded face show the window behind the button.
   fill(dc, rc, pal, t.window.background);
-  box(dc, rc, pal, look.border, t.metrics.border + (isDefault && !disabled ? 1 : 0), &look.face, t.metrics.radius);
+  const Scale at(hwnd);
+  const int border = at.line(t.metrics.border);
+  box(dc, rc, pal, look.border, border + (isDefault && !disabled ? at.line(1) : 0), &look.face, at(t.metrics.radius));
 
   const SelectGuard useFont(dc, controlFont(hwnd, pal));
   const LRESULT ui = uiState(hwnd);
@@ -128,13 +139,13 @@ void paintPushButton(HWND hwnd, HDC dc, Palette& pal, bool hot) {
   }
   if (ui & UISF_HIDEACCEL) format |= DT_HIDEPREFIX;
   RECT tr = rc;
-  InflateRect(&tr, -(t.metrics.border + 3), -(t.metrics.border + 1));
-  if (pressed) OffsetRect(&tr, 1, 1);
+  InflateRect(&tr, -(border + at(3)), -(border + at(1)));
+  if (pressed) OffsetRect(&tr, at.line(1), at.line(1));
   text(dc, windowText(hwnd), tr, format, look.text);
 
   if (focused && !(ui & UISF_HIDEFOCUS)) {
     RECT fr = rc;
-    InflateRect(&fr, -(t.metrics.border + 2), -(t.metrics.border + 2));
+    InflateRect(&fr, -(border + at(2)), -(border + at(2)));
     SetTextColor(dc, rgb(look.text));
     SetBkColor(dc, rgb(look.face));
     DrawFocusRect(dc, &fr);
@@ -150,7 +161,8 @@ void paintCheckOrRadio(HWND hwnd, HDC dc, Palette& pal, bool radio) {
   const RECT rc = clientRect(hwnd);
   fill(dc, rc, pal, t.radio.background);
 
-  const int size = std::min<int>(scaled(dc, 13), std::max<LONG>(rc.bottom - rc.top, 6));
+  const Scale at(hwnd);
+  const int size = std::min<int>(at(13), std::max<LONG>(rc.bottom - rc.top, 6));
   const bool boxRight = (style & BS_LEFTTEXT) != 0;
   RECT mark;
   mark.top = rc.top + (rc.bottom - rc.top - size) / 2;
@@ -161,7 +173,7 @@ void paintCheckOrRadio(HWND hwnd, HDC dc, Palette& pal, bool radio) {
   const Color ring = disabled ? t.button.disabled.border : t.radio.ring;
   const Color dot = disabled ? t.button.disabled.text : t.radio.mark;
   {
-    const Pen pen(ring, 1);
+    const Pen pen(ring, at.line(1));
     const SelectGuard usePen(dc, pen.get());
     const SelectGuard useBrush(dc, pal.brush(t.edit.background));
     if (radio) Ellipse(dc, mark.left, mark.top, mark.right, mark.bottom);
@@ -191,8 +203,8 @@ void paintCheckOrRadio(HWND hwnd, HDC dc, Palette& pal, bool radio) {
   }
 
   RECT tr = rc;
-  if (boxRight) tr.right = mark.left - 4;
-  else tr.left = mark.right + 4;
+  if (boxRight) tr.right = mark.left - at(4);
+  else tr.left = mark.right + at(4);
   const SelectGuard useFont(dc, controlFont(hwnd, pal));
   const LRESULT ui = uiState(hwnd);
   UINT format = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
@@ -224,7 +236,8 @@ void paintGroupBox(HWND hwnd, HDC dc, Palette& pal) {
   frame.top += tm.tmHeight / 2;
   // Only the frame and the caption are drawn: the inside belongs to the
   // controls placed over the group box.
-  box(dc, frame, pal, t.groupbox.border, t.metrics.border, nullptr, t.metrics.radius);
+  const Scale at(hwnd);
+  box(dc, frame, pal, t.groupbox.border, at.line(t.metrics.border), nullptr, at(t.metrics.radius));
 
   const std::wstring s = windowText(hwnd);
   if (s.empty()) return;
@@ -232,9 +245,10 @@ void paintGroupBox(HWND hwnd, HDC dc, Palette& pal) {
   if (uiState(hwnd) & UISF_HIDEACCEL) format |= DT_HIDEPREFIX;
   RECT calc{0, 0, 0, 0};
   DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &calc, format | DT_CALCRECT);
-  RECT tr{rc.left + 8, rc.top, std::min<LONG>(rc.left + 8 + calc.right + 4, rc.right - 4), rc.top + tm.tmHeight};
+  RECT tr{rc.left + at(8), rc.top, std::min<LONG>(rc.left + at(8) + calc.right + at(4), rc.right - at(4)),
+          rc.top + tm.tmHeight};
   fill(dc, tr, pal, t.window.background);
-  tr.left += 2;
+  tr.left += at(2);
   text(dc, s, tr, format, IsWindowEnabled(hwnd) ? t.groupbox.text : t.button.disabled.text);
 }
 
@@ -276,6 +290,7 @@ void paintTab(HWND hwnd, HDC dc, Palette& pal) {
 
 void paintStatusBar(HWND hwnd, HDC dc, Palette& pal) {
   PaintDc scope(dc);
+  const Scale at(hwnd);
   const kit::Theme& t = pal.theme();
   const RECT rc = clientRect(hwnd);
   fill(dc, rc, pal, t.statusbar.background);
@@ -307,13 +322,13 @@ void paintStatusBar(HWND hwnd, HDC dc, Palette& pal) {
     if (s.starts_with(L"\t\t")) { align = DT_RIGHT; s.erase(0, 2); }
     else if (s.starts_with(L"\t")) { align = DT_CENTER; s.erase(0, 1); }
     // The bar's own margin: the first panel's text just fits its 180 pixels.
-    InflateRect(&r, -2, 0);
+    InflateRect(&r, -at(2), 0);
     text(dc, s, r, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | align, t.statusbar.text);
   }
 
   if (GetWindowLongPtrW(hwnd, GWL_STYLE) & SBARS_SIZEGRIP) {
     for (int k = 1; k <= 3; ++k) {
-      const int d = 4 * k;
+      const int d = at(4) * k;
       line(dc, pal, t.statusbar.border, rc.right - d, rc.bottom - 1, rc.right - 1, rc.bottom - d);
     }
   }
@@ -370,93 +385,6 @@ void paintEditBorder(HWND hwnd, Palette& pal) {
       InflateRect(&in, -1, -1);
       const bool plain = IsWindowEnabled(hwnd) && !(style & ES_READONLY);
       box(dc, in, pal, plain ? t.edit.background : t.edit.disabledBackground, 1, nullptr, 0);
-    }
-  }
-  ReleaseDC(hwnd, dc);
-}
-
-void paintCaption(HWND hwnd, Palette& pal, bool active) {
-  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
-  if ((style & WS_CAPTION) != WS_CAPTION || IsIconic(hwnd)) return;
-  TITLEBARINFO tbi{};
-  tbi.cbSize = sizeof tbi;
-  RECT wr{};
-  if (!GetTitleBarInfo(hwnd, &tbi) || !GetWindowRect(hwnd, &wr)) return;
-  if (tbi.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) return;
-  RECT bar = tbi.rcTitleBar;
-  OffsetRect(&bar, -wr.left, -wr.top);
-
-  // Leave the system's min/max/close buttons alone.
-  const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
-  int buttons = 0;
-  if (style & WS_SYSMENU) {
-    buttons = 1;
-    if (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) buttons += 2;
-    else if (ex & WS_EX_CONTEXTHELP) buttons += 1;
-  }
-  const int buttonWidth = GetSystemMetrics((ex & WS_EX_TOOLWINDOW) ? SM_CXSMSIZE : SM_CXSIZE);
-  bar.right -= buttons * buttonWidth + 2;
-  if (bar.right - bar.left < 8 || bar.bottom <= bar.top) return;
-
-  HDC dc = GetWindowDC(hwnd);
-  if (!dc) return;
-  {
-    PaintDc scope(dc);
-    const kit::Theme& t = pal.theme();
-    fill(dc, bar, pal, active ? t.caption.active : t.caption.inactive);
-    RECT tr = bar;
-    tr.left += 4;
-    if ((style & WS_SYSMENU) && !(ex & (WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME))) {
-      auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_SMALL2, 0));
-      if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICONSM));
-      if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICON));
-      const int sz = GetSystemMetrics(SM_CXSMICON);
-      if (icon) DrawIconEx(dc, tr.left, tr.top + (tr.bottom - tr.top - sz) / 2, icon, sz, sz, 0, nullptr, DI_NORMAL);
-      tr.left += sz + 4;
-    }
-    const SelectGuard useFont(dc, pal.boldFont());
-    text(dc, windowText(hwnd), tr, DT_SINGLELINE | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS,
-         active ? t.caption.activeText : t.caption.inactiveText);
-  }
-  ReleaseDC(hwnd, dc);
-}
-
-void paintMenuBar(HWND hwnd, Palette& pal) {
-  HMENU menu = GetMenu(hwnd);
-  if (!menu || !IsMenu(menu) || (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) return;
-  const int count = GetMenuItemCount(menu);
-  if (count <= 0 || count > 256) return;
-  // Owner-drawn or bitmap items are the program's own look: keep its bar.
-  for (int i = 0; i < count; ++i) {
-    const UINT st = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-    if (st == static_cast<UINT>(-1) || (st & (MF_OWNERDRAW | MF_BITMAP))) return;
-  }
-  MENUBARINFO mbi{};
-  mbi.cbSize = sizeof mbi;
-  RECT wr{};
-  if (!GetMenuBarInfo(hwnd, OBJID_MENU, 0, &mbi) || !GetWindowRect(hwnd, &wr)) return;
-  HDC dc = GetWindowDC(hwnd);
-  if (!dc) return;
-  {
-    PaintDc scope(dc);
-    const kit::Theme& t = pal.theme();
-    RECT bar = mbi.rcBar;
-    OffsetRect(&bar, -wr.left, -wr.top);
-    fill(dc, bar, pal, t.menu.background);
-    const SelectGuard useFont(dc, pal.font());
-    for (int i = 0; i < count; ++i) {
-      MENUBARINFO item{};
-      item.cbSize = sizeof item;
-      if (!GetMenuBarInfo(hwnd, OBJID_MENU, i + 1, &item)) continue;
-      RECT r = item.rcBar;
-      OffsetRect(&r, -wr.left, -wr.top);
-      wchar_t buf[128] = {};
-      const int n = GetMenuStringW(menu, static_cast<UINT>(i), buf, static_cast<int>(std::size(buf)), MF_BYPOSITION);
-      if (n <= 0) continue;
-      const UINT st = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-      const bool grey = (st & (MF_GRAYED | MF_DISABLED)) != 0;
-      text(dc, std::wstring(buf, static_cast<std::size_t>(n)), r, DT_SINGLELINE | DT_CENTER,
-           grey ? t.menu.disabledText : t.menu.text);
     }
   }
   ReleaseDC(hwnd, dc);

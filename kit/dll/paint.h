@@ -16,9 +16,7 @@ void paintTab(HWND hwnd, HDC dc, Palette& pal);
 void paintStatusBar(HWND hwnd, HDC dc, Palette& pal);
 // Drawn over the combo box's own painting: border and drop-down button.
 void paintComboOverlay(HWND hwnd, HDC dc, Palette& pal);
-// Non-client parts, drawn after the system's own non-client painting.
+// An edit box's border, drawn after the system's own non-client painting.
 void paintEditBorder(HWND hwnd, Palette& pal);
-void paintCaption(HWND hwnd, Palette& pal, bool active);
-void paintMenuBar(HWND hwnd, Palette& pal);
 
 }  // namespace pelk::skin

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <string>
 
+#include "system_api.h"
+
 namespace pelk::skin {
 namespace {
 
@@ -17,12 +19,9 @@ std::wstring widen(const std::string& utf8) {
   return w;
 }
 
-HFONT makeFont(const kit::Theme& t, int weight) {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
+HFONT makeFont(const kit::Theme& t, int weight, UINT dpi) {
   LOGFONTW lf{};
-  lf.lfHeight = -MulDiv(t.font.size, dpi, 72);
+  lf.lfHeight = -MulDiv(t.font.size, static_cast<int>(dpi), 72);
   lf.lfWeight = weight;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfQuality = DEFAULT_QUALITY;
@@ -34,13 +33,27 @@ HFONT makeFont(const kit::Theme& t, int weight) {
 
 }  // namespace
 
-Palette::Palette(const kit::Theme& theme) : theme_(theme) {
-  font_ = makeFont(theme_, FW_NORMAL);
-  boldFont_ = makeFont(theme_, FW_BOLD);
+Palette::Palette(const kit::Theme& theme) : theme_(theme), systemDpi_(sys::systemDpi()) {
+  font_ = makeFont(theme_, FW_NORMAL, systemDpi_);
+  boldFont_ = makeFont(theme_, FW_BOLD, systemDpi_);
+}
+
+HFONT Palette::fontAt(UINT dpi, bool bold) {
+  if (dpi == systemDpi_ || dpi < 24 || dpi > 2400) return bold ? boldFont_ : font_;
+  std::lock_guard<std::mutex> hold(lock_);
+  auto& fonts = bold ? dpiBoldFonts_ : dpiFonts_;
+  const auto found = fonts.find(dpi);
+  if (found != fonts.end()) return found->second;
+  HFONT f = makeFont(theme_, bold ? FW_BOLD : FW_NORMAL, dpi);
+  if (!f) return bold ? boldFont_ : font_;
+  fonts.emplace(dpi, f);
+  return f;
 }
 
 Palette::~Palette() {
   for (auto& [color, b] : brushes_) DeleteObject(b);
+  for (auto& [dpi, f] : dpiFonts_) DeleteObject(f);
+  for (auto& [dpi, f] : dpiBoldFonts_) DeleteObject(f);
   if (font_) DeleteObject(font_);
   if (boldFont_) DeleteObject(boldFont_);
 }

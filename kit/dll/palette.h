@@ -25,13 +25,22 @@ class Palette {
   const kit::Theme& theme() const { return theme_; }
   // A solid brush of this colour, created on first use and kept.
   HBRUSH brush(kit::Color c);
+  // The theme's font at the system DPI, for controls without a font.
   HFONT font() const { return font_; }
   HFONT boldFont() const { return boldFont_; }
+  // The theme's font at `dpi`, made on first use and kept: the caption and
+  // menu bar of a window on a monitor of another DPI.
+  HFONT font(UINT dpi) { return fontAt(dpi, false); }
+  HFONT boldFont(UINT dpi) { return fontAt(dpi, true); }
 
  private:
+  HFONT fontAt(UINT dpi, bool bold);
+
   kit::Theme theme_;
   std::mutex lock_;  // windows of several threads may paint at once
   std::map<COLORREF, HBRUSH> brushes_;
+  std::map<UINT, HFONT> dpiFonts_, dpiBoldFonts_;
+  UINT systemDpi_ = 96;
   HFONT font_ = nullptr;
   HFONT boldFont_ = nullptr;
 };

@@ -84,3 +84,9 @@ extern "C" int __stdcall SkinH_AttachRes(const unsigned char* data, int length,
 // Checked builds only: drawing objects deleted while still selected, so far.
 extern "C" long __stdcall PelkKit_GdiFaults() { return pelk::skin::gdiFaults(); }
 #endif
+
+#if defined(PELK_FRAME_CHECKS)
+// Checked builds only: frame-painting messages handed to the default
+// procedure of a window whose frame the kit paints, so far.
+extern "C" long __stdcall PelkKit_DefaultFramePaints() { return pelk::skin::defaultFramePaints(); }
+#endif

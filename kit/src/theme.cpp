@@ -73,6 +73,15 @@ const std::array kFields = {
     PELK_COLOR("statusbar", "background", statusbar.background),
     PELK_COLOR("statusbar", "text", statusbar.text),
     PELK_COLOR("statusbar", "border", statusbar.border),
+    PELK_COLOR("caption.button", "face", captionButton.face),
+    PELK_COLOR("caption.button", "glyph", captionButton.glyph),
+    PELK_COLOR("caption.button", "hot_face", captionButton.hotFace),
+    PELK_COLOR("caption.button", "hot_glyph", captionButton.hotGlyph),
+    PELK_COLOR("caption.button", "pressed_face", captionButton.pressedFace),
+    PELK_COLOR("caption.button", "pressed_glyph", captionButton.pressedGlyph),
+    PELK_COLOR("caption.button", "disabled_glyph", captionButton.disabledGlyph),
+    PELK_COLOR("frame", "active", frame.active),
+    PELK_COLOR("frame", "inactive", frame.inactive),
 };
 
 #undef PELK_BUTTON

@@ -1,6 +1,6 @@
-// The web browser control in the browser pane: a minimal in-place OLE
-// container (client site, in-place site and frame in one object) around
-// CLSID_WebBrowser, and the loads the pane is asked for.
+// The web browser control in the browser pane: CLSID_WebBrowser put into
+// its site (browser_site.h), the loads the pane is asked for, and the
+// messages for the page offered to it first.
 #include "frame/browser_host.h"
 
 #include <exdisp.h>
@@ -8,121 +8,16 @@
 #include <oleauto.h>
 #include <wrl/client.h>
 
+#include "core/keystroke.h"
+#include "frame/browser_site.h"
 #include "frame/late_libraries.h"
+#include "frame/page_focus.h"
 
 namespace pelk {
 
-namespace {
-
-// The container side the control talks to. The pane has no tool space, menu
-// or status line to share, so those requests are politely declined; what the
-// control needs is the window to live in and the rectangle to fill.
-class Site final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
- public:
-  explicit Site(HWND pane) : pane_(pane) {}
-  Site(const Site&) = delete;
-  Site& operator=(const Site&) = delete;
-
-  // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IOleClientSite))
-      *out = static_cast<IOleClientSite*>(this);
-    else if (IsEqualIID(iid, IID_IOleWindow) || IsEqualIID(iid, IID_IOleInPlaceSite))
-      *out = static_cast<IOleInPlaceSite*>(this);
-    else if (IsEqualIID(iid, IID_IOleInPlaceUIWindow) || IsEqualIID(iid, IID_IOleInPlaceFrame))
-      *out = static_cast<IOleInPlaceFrame*>(this);
-    else
-      return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&refs_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
-
-  // IOleClientSite
-  HRESULT STDMETHODCALLTYPE SaveObject() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker** out) override {
-    if (out) *out = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer** out) override {
-    if (out) *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
-
-  // IOleWindow (shared by the in-place site and the frame)
-  HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override {
-    if (!out) return E_POINTER;
-    *out = pane_;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-
-  // IOleInPlaceSite
-  HRESULT STDMETHODCALLTYPE CanInPlaceActivate() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE OnInPlaceActivate() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE OnUIActivate() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, RECT* position,
-                                             RECT* clip, OLEINPLACEFRAMEINFO* info) override {
-    if (frame) {
-      *frame = this;
-      AddRef();
-    }
-    if (document) *document = nullptr;  // no document window apart from the frame
-    RECT client{};
-    GetClientRect(pane_, &client);
-    if (position) *position = client;
-    if (clip) *clip = client;
-    if (info) {
-      info->cb = sizeof(OLEINPLACEFRAMEINFO);
-      info->fMDIApp = FALSE;
-      info->hwndFrame = GetAncestor(pane_, GA_ROOT);
-      info->haccel = nullptr;
-      info->cAccelEntries = 0;
-    }
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE Scroll(SIZE) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE OnUIDeactivate(BOOL) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) override { return S_OK; }
-
-  // IOleInPlaceUIWindow
-  HRESULT STDMETHODCALLTYPE GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
-  HRESULT STDMETHODCALLTYPE RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
-  HRESULT STDMETHODCALLTYPE SetBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
-  HRESULT STDMETHODCALLTYPE SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) override { return S_OK; }
-
-  // IOleInPlaceFrame
-  HRESULT STDMETHODCALLTYPE InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE RemoveMenus(HMENU) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
-
- private:
-  ~Site() = default;  // only Release ends it
-
-  LONG refs_ = 1;
-  HWND pane_;  // borrowed: the pane owns the host, not the other way round
-};
-
-}  // namespace
-
 struct BrowserHost::Parts {
   HWND pane = nullptr;  // borrowed
+  std::shared_ptr<DocumentFocus> focus = std::make_shared<DocumentFocus>();
   Microsoft::WRL::ComPtr<IOleClientSite> site;
   Microsoft::WRL::ComPtr<IOleObject> object;
   Microsoft::WRL::ComPtr<IOleInPlaceObject> inPlace;
@@ -131,7 +26,9 @@ struct BrowserHost::Parts {
 
   ~Parts() {
     // Taken down in the order it was put up: the control leaves its window
-    // and lets go of our site before the last references go.
+    // and lets go of our site before the last references go. The site may
+    // outlive this (the control holds it): it asks about no page from now.
+    focus->watch(nullptr);
     if (inPlace) inPlace->InPlaceDeactivate();
     if (object) {
       object->Close(OLECLOSE_NOSAVE);
@@ -152,7 +49,7 @@ std::unique_ptr<BrowserHost> BrowserHost::create(HWND pane) {
                                          IID_PPV_ARGS(parts->object.ReleaseAndGetAddressOf()))) ||
       !parts->object)
     return nullptr;
-  parts->site.Attach(new Site(pane));  // takes over the new object's first reference
+  parts->site = makeBrowserSite(pane, parts->focus);
   if (FAILED(parts->object->SetClientSite(parts->site.Get()))) return nullptr;
   RECT client{};
   GetClientRect(pane, &client);
@@ -163,6 +60,7 @@ std::unique_ptr<BrowserHost> BrowserHost::create(HWND pane) {
   parts->object.As(&parts->browser);
   parts->object.As(&parts->active);
   if (!parts->browser) return nullptr;
+  parts->focus->watch(parts->browser.Get());
   // Script errors and the like must not raise dialogs over the program: a
   // page that fails is shown as failed, nothing more.
   parts->browser->put_Silent(VARIANT_TRUE);
@@ -190,8 +88,22 @@ void BrowserHost::navigate(const std::wstring& address) {
   win::late::variantClear(&url);
 }
 
-bool BrowserHost::translateAccelerator(MSG& msg) {
-  return parts_->active && parts_->active->TranslateAccelerator(&msg) == S_OK;
+bool BrowserHost::preTranslate(MSG& msg) {
+  switch (msg.message) {
+    // The mouse's Back and Forward buttons: the system would turn their
+    // release into WM_APPCOMMAND, which the browser follows.
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONUP:
+    case WM_XBUTTONDBLCLK:
+    case WM_NCXBUTTONDOWN:
+    case WM_NCXBUTTONUP:
+    case WM_NCXBUTTONDBLCLK: return true;
+    default: break;
+  }
+  // Only typed keys: a pass's posted keys go to the page as they are, and
+  // cannot fire the browser's shortcuts.
+  return isTypedKeystroke(msg.message, msg.lParam) && parts_->active &&
+         parts_->active->TranslateAccelerator(&msg) == S_OK;
 }
 
 void BrowserHost::fit() {

@@ -26,10 +26,13 @@ class BrowserHost {
   void navigate(const std::wstring& address);
   // Follows the pane's new client size.
   void fit();
-  // Offers a keystroke for the page to the control's own accelerators first,
-  // as an in-place container must; true when the control took it, and the
-  // message must then be neither translated nor dispatched.
-  bool translateAccelerator(MSG& msg);
+  // Offers a message for the page to the control before it is dispatched,
+  // as an in-place container must: a typed keystroke goes to the control's
+  // own accelerators (which ask the site, and the site takes the keys that
+  // would leave the game); the mouse's Back and Forward buttons are taken
+  // outright. True when taken: the message must then be neither translated
+  // nor dispatched.
+  bool preTranslate(MSG& msg);
 
   struct Parts;  // the COM side, kept out of this header
 

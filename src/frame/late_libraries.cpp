@@ -80,6 +80,12 @@ BSTR sysAllocStringLen(const OLECHAR* text, UINT length) {
   return fn ? fn(text, length) : nullptr;
 }
 
+void sysFreeString(BSTR text) {
+  using Fn = void(WINAPI*)(BSTR);
+  const Fn fn = lookUp<Fn>(loaded<kAutomation>(), "SysFreeString");
+  if (fn) fn(text);
+}
+
 HRESULT variantClear(VARIANTARG* value) {
   using Fn = HRESULT(WINAPI*)(VARIANTARG*);
   const Fn fn = lookUp<Fn>(loaded<kAutomation>(), "VariantClear");

@@ -32,6 +32,7 @@ void oleUninitialize();
 HRESULT coCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object);
 
 BSTR sysAllocStringLen(const OLECHAR* text, UINT length);
+void sysFreeString(BSTR text);
 HRESULT variantClear(VARIANTARG* value);
 
 // timeBeginPeriod / timeEndPeriod: true when the request was granted.

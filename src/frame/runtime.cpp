@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "core/carried.h"
-#include "core/keystroke.h"
 #include "frame/browser_mode.h"
 #include "frame/file_write.h"
 #include "frame/program_folder.h"
@@ -83,12 +82,11 @@ int Win32Runtime::run() {
       // for the page in the browser pane (typed, or posted by a key pass to
       // the game there) are the page's: the dialog manager would turn Tab,
       // Enter and the arrow keys into moves between our units instead.
-      // Typed ones go to the control's accelerators first, which handle
-      // Tab, Backspace, Delete, the arrows and Ctrl+C for the page; a pass's
-      // keys do not, so a pass cannot fire the browser's shortcuts.
+      // The control sees them first (BrowserHost::preTranslate): typed keys
+      // go to its accelerators, which handle Tab, Backspace, Delete, the
+      // arrows and Ctrl+C for the page; a pass's keys do not.
       const bool forPage = window_.inBrowserPane(msg.hwnd);
-      const bool taken = forPage && browser_ && isTypedKeystroke(msg.message, msg.lParam) &&
-                         browser_->translateAccelerator(msg);
+      const bool taken = forPage && browser_ && browser_->preTranslate(msg);
       if (!taken && (forPage || !IsDialogMessageW(window_.hwnd(), &msg))) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

@@ -50,4 +50,22 @@ if(TARGET pelk_skinh_el)
   add_test(NAME kit_gdi_check
     COMMAND kit_gdi_check "${_drive}$<TARGET_FILE:pelk_skinh_el_checked>" "${_drive}${CMAKE_BINARY_DIR}/skins")
   set_tests_properties(kit_gdi_check PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE FAIL_REGULAR_EXPRESSION "FAIL")
+
+  # The frame the kit paints, read from the screen in each state, in a light
+  # and a dark skin, with the screen at 96 and at 144 DPI; and the checked
+  # kit's count of frame-painting messages handed to the default procedure.
+  add_executable(kit_frame ${CMAKE_CURRENT_LIST_DIR}/kit_frame.cpp ${CMAKE_CURRENT_LIST_DIR}/dpi.cpp)
+  target_include_directories(kit_frame PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  target_link_libraries(kit_frame PRIVATE pelk_kit gtest comctl32 gdi32 user32 advapi32)
+  target_compile_definitions(kit_frame PRIVATE UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
+  target_link_options(kit_frame PRIVATE -static -municode)
+  add_dependencies(kit_frame pelk_skinh_el_checked pelk_skins)
+  pelk_warnings(kit_frame)
+  foreach(_dpi 96 144)
+    add_test(NAME kit_frame_${_dpi}
+      COMMAND kit_frame "${_drive}$<TARGET_FILE:pelk_skinh_el_checked>" "${_drive}${CMAKE_BINARY_DIR}/skins"
+        "${_drive}${PROJECT_SOURCE_DIR}/resources/skins" ${_dpi})
+    set_tests_properties(kit_frame_${_dpi} PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE
+      FAIL_REGULAR_EXPRESSION "Running 0 tests|\\[  SKIPPED \\]|FAIL ")
+  endforeach()
 endif()

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstddef>
 #include <cstring>
 #include <cstdio>
 #include <optional>
@@ -148,6 +149,68 @@ TEST(ShippedBuild, ImportsNothingWindows7Lacks) {
       }
     }
     EXPECT_GT(functions, 20u) << "the import names could not be read";
+  }
+}
+
+// The optional header's DllCharacteristics of a PE file, and whether it
+// carries base relocations (without them the loader cannot move the image,
+// whatever the flags say); nothing when the file is not a PE image.
+struct Mitigations {
+  WORD characteristics = 0;
+  bool relocations = false;
+};
+std::optional<Mitigations> mitigationsOf(const std::wstring& path) {
+  const std::optional<std::string> bytes = e2e::fileBytes(path);
+  if (!bytes) return std::nullopt;
+  const std::string& f = *bytes;
+  auto read = [&](std::size_t at, auto& value) {
+    if (at > f.size() || f.size() - at < sizeof value) return false;
+    std::memcpy(&value, f.data() + at, sizeof value);
+    return true;
+  };
+  DWORD nt = 0, signature = 0;
+  if (!read(60, nt) || !read(nt, signature) || signature != IMAGE_NT_SIGNATURE) return std::nullopt;
+  const std::size_t optional = nt + 4 + sizeof(IMAGE_FILE_HEADER);
+  WORD magic = 0;
+  if (!read(optional, magic)) return std::nullopt;
+  // The field sits at the same place in both header forms; the directories do not.
+  Mitigations m;
+  if (!read(optional + offsetof(IMAGE_OPTIONAL_HEADER32, DllCharacteristics), m.characteristics)) return std::nullopt;
+  const std::size_t directories = optional + (magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC ? 112 : 96);
+  IMAGE_DATA_DIRECTORY relocations{};
+  if (!read(directories + IMAGE_DIRECTORY_ENTRY_BASERELOC * sizeof(IMAGE_DATA_DIRECTORY), relocations))
+    return std::nullopt;
+  m.relocations = relocations.VirtualAddress != 0 && relocations.Size != 0;
+  return m;
+}
+
+TEST(ShippedBuild, ProgramAndKitCarryTheSystemsMitigationFlags) {
+  // Loaded anywhere (ASLR) and no code run from data pages, for both; the
+  // program also says Terminal Server need not shim it (a program's flag:
+  // it means nothing on a library). A 64-bit image also takes addresses
+  // from the whole 64-bit space.
+#if defined(_WIN64)
+  constexpr WORD kEveryImage = IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE | IMAGE_DLLCHARACTERISTICS_NX_COMPAT |
+                               IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA;
+#else
+  constexpr WORD kEveryImage = IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE | IMAGE_DLLCHARACTERISTICS_NX_COMPAT;
+#endif
+  const struct {
+    const char* what;
+    std::wstring path;
+    WORD flags;
+  } images[] = {
+      {"program", e2e::programPath(), kEveryImage | IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE},
+      {"kit library", TEXT(PELK_KIT_DLL), kEveryImage},
+  };
+  for (const auto& image : images) {
+    const std::optional<Mitigations> m = mitigationsOf(image.path);
+    ASSERT_TRUE(m.has_value()) << image.what << " is not a PE image: " << e2e::utf8(image.path);
+    std::printf("%s: DllCharacteristics 0x%04x, base relocations %s\n", image.what, m->characteristics,
+                m->relocations ? "present" : "missing");
+    EXPECT_EQ(m->characteristics & image.flags, image.flags)
+        << image.what << " lacks 0x" << std::hex << (image.flags & ~m->characteristics);
+    EXPECT_TRUE(m->relocations) << image.what << " cannot be moved: no base relocations";
   }
 }
 

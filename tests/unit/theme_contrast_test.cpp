@@ -35,6 +35,7 @@ double contrast(Color a, Color b) {
 
 constexpr double kText = 4.5;     // text the user reads and acts on
 constexpr double kInactive = 3.0; // inactive caption, disabled text
+constexpr double kGlyph = 3.0;    // the caption buttons' glyphs, pictures rather than text
 
 struct Pair {
   const char* what;
@@ -70,6 +71,10 @@ const Pair kPairs[] = {
     {"disabled radio/check box", [](const Theme& t) { return t.button.disabled.text; }, [](const Theme& t) { return t.radio.background; }, kInactive},
     {"disabled tab", [](const Theme& t) { return t.button.disabled.text; }, [](const Theme& t) { return t.tab.background; }, kInactive},
     {"disabled selected tab", [](const Theme& t) { return t.button.disabled.text; }, [](const Theme& t) { return t.tab.selectedBackground; }, kInactive},
+    {"caption button", [](const Theme& t) { return t.captionButton.glyph; }, [](const Theme& t) { return t.captionButton.face; }, kGlyph},
+    {"hot caption button", [](const Theme& t) { return t.captionButton.hotGlyph; }, [](const Theme& t) { return t.captionButton.hotFace; }, kGlyph},
+    {"pressed caption button", [](const Theme& t) { return t.captionButton.pressedGlyph; }, [](const Theme& t) { return t.captionButton.pressedFace; }, kGlyph},
+    {"disabled caption button", [](const Theme& t) { return t.captionButton.disabledGlyph; }, [](const Theme& t) { return t.caption.active; }, kInactive},
 };
 
 std::string hex(Color c) {

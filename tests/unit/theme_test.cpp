@@ -34,6 +34,8 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kColorKeys =
     {"combobox", {"background", "text", "border", "button", "arrow"}},
     {"radio", {"background", "text", "ring", "mark"}},
     {"statusbar", {"background", "text", "border"}},
+    {"caption.button", {"face", "glyph", "hot_face", "hot_glyph", "pressed_face", "pressed_glyph", "disabled_glyph"}},
+    {"frame", {"active", "inactive"}},
 };
 
 // Each colour key gets its own colour #0000NN, NN = its position.
@@ -68,7 +70,10 @@ std::vector<Color> allColors(const Theme& t) {
           t.label.background, t.label.text,
           t.combobox.background, t.combobox.text, t.combobox.border, t.combobox.button, t.combobox.arrow,
           t.radio.background, t.radio.text, t.radio.ring, t.radio.mark,
-          t.statusbar.background, t.statusbar.text, t.statusbar.border};
+          t.statusbar.background, t.statusbar.text, t.statusbar.border,
+          t.captionButton.face, t.captionButton.glyph, t.captionButton.hotFace, t.captionButton.hotGlyph,
+          t.captionButton.pressedFace, t.captionButton.pressedGlyph, t.captionButton.disabledGlyph,
+          t.frame.active, t.frame.inactive};
 }
 
 int lineOf(const std::string& text, const std::string& needle) {

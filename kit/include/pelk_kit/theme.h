@@ -38,6 +38,12 @@ struct Theme {
   struct { Color background, text, border, button, arrow; } combobox;
   struct { Color background, text, ring, mark; } radio;
   struct { Color background, text, border; } statusbar;
+  // The minimise, maximise, close and help buttons the kit draws in the
+  // caption. A normal button on an inactive window takes the inactive
+  // caption's colours; a disabled one is drawn on the caption's own colour.
+  struct { Color face, glyph, hotFace, hotGlyph, pressedFace, pressedGlyph, disabledGlyph; } captionButton;
+  // The window's frame round the caption, menu bar and client area.
+  struct { Color active, inactive; } frame;
 };
 
 struct ThemeError {
