@@ -49,8 +49,9 @@ TEST(StartUp, TrayIconAndBrowserControlComeAndThenTheProgramSleeps) {
   sleepMs(5000);
   const CpuTime to = cpuTimeOf(program.process(), program.pid());
   const double used = cpuMsBetween(from, to);
-  std::printf("[start-up] CPU over 5 s at rest: %.0f ms (process %.0f ms, threads %.0f ms)\n", used,
-              to.processMs - from.processMs, to.threadsMs - from.threadsMs);
+  // The threads' sum can fall when a thread ends between the readings.
+  std::printf("[start-up] CPU over 5 s at rest: %.0f ms (process %.0f ms, threads' sum %.0f ms -> %.0f ms)\n",
+              used, to.processMs - from.processMs, from.threadsMs, to.threadsMs);
   // A loop that spins uses the whole 5,000 ms of a core; a sleeping one a few.
   EXPECT_LT(used, 250.0) << "the program does not sleep";
   EXPECT_TRUE(program.responsive());
