@@ -608,6 +608,25 @@ void selectAll(HWND edit) {
 
 void typeInto(HWND edit, const std::wstring& keys) {
   click(edit);
+  // The click is input, queued behind whatever the program is doing; the
+  // selection is a sent message, which goes first. On a busy machine the
+  // click would land after it and put the caret back at the click point,
+  // and the keys would be typed beside the old text instead of over it. So
+  // the program has taken the click (the edit box has the focus and the
+  // program waits for input again) before the text is selected.
+  DWORD pid = 0;
+  const DWORD thread = GetWindowThreadProcessId(edit, &pid);
+  waitUntil(
+      [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread, &info) && info.hwndFocus == edit && !(info.flags & GUI_INMOVESIZE);
+      },
+      3000);
+  if (HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid)) {
+    WaitForInputIdle(process, 3000);
+    CloseHandle(process);
+  }
   selectAll(edit);
   typeKeys(keys);
 }
