@@ -134,9 +134,25 @@ void drawCaption(HDC dc, HWND hwnd, const FrameLayout& l, const FrameLook& look,
   const Color ground = look.active ? t.caption.active : t.caption.inactive;
   const Color ink = look.active ? t.caption.activeText : t.caption.inactiveText;
   const RECT all{0, 0, l.caption.right - l.caption.left, l.caption.bottom - l.caption.top};
-  fill(dc, all, pal, ground);
   const int height = all.bottom;
   const int gap = scaledBy(l.dpi, 4);
+  const int inset = std::max(1, scaledBy(l.dpi, 2));
+  // A button's face, in caption coordinates; empty when too small to draw.
+  const auto faceOf = [&](const CaptionButton& b) {
+    const RECT r{b.zone.left - l.caption.left + 1, inset, b.zone.right - l.caption.left - 1, height - inset};
+    return (r.right - r.left < 4 || r.bottom - r.top < 4) ? RECT{} : r;
+  };
+  {
+    // The ground everywhere but under the buttons' faces, which are filled
+    // with their own colour below: no pixel changes colour twice.
+    const int saved = SaveDC(dc);
+    for (int i = 0; i < l.buttonCount; ++i) {
+      const RECT f = faceOf(l.buttons[i]);
+      if (!IsRectEmpty(&f)) ExcludeClipRect(dc, f.left, f.top, f.right, f.bottom);
+    }
+    fill(dc, all, pal, ground);
+    RestoreDC(dc, saved);
+  }
 
   RECT title{all.left + gap, 0, all.right, height};
   if (l.icon) {
@@ -163,7 +179,6 @@ void drawCaption(HDC dc, HWND hwnd, const FrameLayout& l, const FrameLook& look,
     }
   }
 
-  const int inset = std::max(1, scaledBy(l.dpi, 2));
   for (int i = 0; i < l.buttonCount; ++i) {
     const CaptionButton& b = l.buttons[i];
     Color face = look.active ? cb.face : ground, glyph = look.active ? cb.glyph : ink;
@@ -177,8 +192,8 @@ void drawCaption(HDC dc, HWND hwnd, const FrameLayout& l, const FrameLook& look,
       face = cb.hotFace;
       glyph = cb.hotGlyph;
     }
-    const RECT r{b.zone.left - l.caption.left + 1, inset, b.zone.right - l.caption.left - 1, height - inset};
-    if (r.right - r.left < 4 || r.bottom - r.top < 4) continue;
+    const RECT r = faceOf(b);
+    if (IsRectEmpty(&r)) continue;
     fill(dc, r, pal, face);
     drawGlyph(dc, b.hit, l, r, face, glyph, pal, bold);
   }
@@ -375,21 +390,14 @@ void paintFrame(HWND hwnd, const FrameLayout& l, const FrameLook& look, Palette&
     if (menu) drawMenuBar(hwnd, dc, wr, pal, l.dpi);
 
     if (!IsRectEmpty(&l.caption)) {
-      // Drawn whole in memory first, then put on the screen in one go.
-      const int cw = l.caption.right - l.caption.left, ch = l.caption.bottom - l.caption.top;
-      HDC mem = CreateCompatibleDC(dc);
-      GdiObject bitmap(CreateCompatibleBitmap(dc, cw, ch));
-      if (mem && bitmap) {
-        {
-          PaintDc memScope(mem);
-          const SelectGuard useBitmap(mem, bitmap.get());
-          drawCaption(mem, hwnd, l, look, pal);
-          BitBlt(dc, l.caption.left, l.caption.top, cw, ch, mem, 0, 0, SRCCOPY);
-        }
-      } else {  // no memory for the picture: the caption's colour at least
-        fill(dc, l.caption, pal, look.active ? t.caption.active : t.caption.inactive);
-      }
-      if (mem) DeleteDC(mem);
+      // Drawn straight on the window: a picture in memory would cost a
+      // compatible DC and bitmap on every paint, and under Wine each asks
+      // for the display configuration (three round trips to its server).
+      const int saved = SaveDC(dc);
+      OffsetViewportOrgEx(dc, l.caption.left, l.caption.top, nullptr);
+      IntersectClipRect(dc, 0, 0, l.caption.right - l.caption.left, l.caption.bottom - l.caption.top);
+      drawCaption(dc, hwnd, l, look, pal);
+      RestoreDC(dc, saved);
     }
   }
   ReleaseDC(hwnd, dc);
