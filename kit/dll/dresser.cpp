@@ -41,6 +41,7 @@ struct WindowData {
   FrameLook look;                   // look.active follows WM_NCACTIVATE
   LRESULT pressing = HTNOWHERE;     // the caption button a press began on
   bool trackingNonClient = false;   // TrackMouseEvent asked for WM_NCMOUSELEAVE
+  UINT dpi = 0;                     // top-level windows: their DPI, once asked
   int depth = 0;                // dressedProc calls for this window under way
   bool repaintPending = false;  // a state change to show when they are done
 };
@@ -218,14 +219,27 @@ bool repaintsAfter(UINT msg) {
   }
 }
 
+// The DPI a dressed window is painted at: its top-level window's, asked once
+// and then kept until WM_DPICHANGED says it changed. Asking the system
+// each time costs a check of the display configuration under Wine (three
+// round trips to its server), on every paint of every control.
+UINT dpiOf(HWND hwnd) {
+  HWND root = GetAncestor(hwnd, GA_ROOT);
+  if (!root) root = hwnd;
+  WindowData* top = dressedData(root);
+  if (!top) return sys::dpiForWindow(hwnd);
+  if (top->dpi == 0) top->dpi = sys::dpiForWindow(root);
+  return top->dpi;
+}
+
 void paintKind(HWND hwnd, HDC dc, WindowData& d, Palette& pal) {
   switch (d.kind) {
-    case Kind::pushButton: paintPushButton(hwnd, dc, pal, d.hot); break;
-    case Kind::checkBox: paintCheckOrRadio(hwnd, dc, pal, false); break;
-    case Kind::radio: paintCheckOrRadio(hwnd, dc, pal, true); break;
-    case Kind::groupBox: paintGroupBox(hwnd, dc, pal); break;
+    case Kind::pushButton: paintPushButton(hwnd, dc, pal, dpiOf(hwnd), d.hot); break;
+    case Kind::checkBox: paintCheckOrRadio(hwnd, dc, pal, dpiOf(hwnd), false); break;
+    case Kind::radio: paintCheckOrRadio(hwnd, dc, pal, dpiOf(hwnd), true); break;
+    case Kind::groupBox: paintGroupBox(hwnd, dc, pal, dpiOf(hwnd)); break;
     case Kind::tab: paintTab(hwnd, dc, pal); break;
-    case Kind::statusBar: paintStatusBar(hwnd, dc, pal); break;
+    case Kind::statusBar: paintStatusBar(hwnd, dc, pal, dpiOf(hwnd)); break;
     default: break;
   }
 }
@@ -258,7 +272,7 @@ int pointY(LPARAM lp) { return static_cast<short>(HIWORD(lp)); }
 bool isTopLevel(HWND hwnd) { return !(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD); }
 
 void repaintFrame(HWND hwnd, WindowData& d, Palette& pal) {
-  updateFrameLayout(hwnd, d.layout);
+  updateFrameLayout(hwnd, dpiOf(hwnd), d.layout);
   paintFrame(hwnd, d.layout, d.look, pal);
 }
 
@@ -335,7 +349,7 @@ bool handleCaptionButtons(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WindowData&
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK: {
       if (!isCaptionButton(wp)) return false;
-      updateFrameLayout(hwnd, d.layout);
+      updateFrameLayout(hwnd, dpiOf(hwnd), d.layout);
       const CaptionButton* b = buttonOf(static_cast<LRESULT>(wp));
       if (!b || !b->enabled) return true;  // a button out of use does nothing
       d.pressing = b->hit;
@@ -534,6 +548,7 @@ LRESULT handleDressed(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WindowData* d) 
     case Kind::container: {
       if (msg == WM_ERASEBKGND && eraseContainer(hwnd, reinterpret_cast<HDC>(wp), *pal)) return 1;
       if (msg == WM_NCACTIVATE) d->look.active = wp != 0;
+      if (msg == WM_DPICHANGED) d->dpi = 0;  // asked again: the system has the window's new DPI by now
       const bool frameMessage = msg == WM_NCPAINT || msg == WM_NCACTIVATE || msg == WM_SETTEXT || msg == WM_SETICON ||
                                 msg == WM_EXITMENULOOP || msg == WM_DPICHANGED || msg == WM_NCMOUSEMOVE ||
                                 msg == WM_NCMOUSELEAVE || msg == WM_NCLBUTTONDOWN || msg == WM_NCLBUTTONDBLCLK ||
@@ -563,6 +578,7 @@ LRESULT handleDressed(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WindowData* d) 
             r = passOn();
           }
           WindowData* still = dressedData(hwnd);
+          if (still && msg == WM_SETICON) still->layout.iconChosen = false;
           if (still && IsWindowVisible(hwnd)) repaintFrame(hwnd, *still, *pal);
           return r;
         }
@@ -654,7 +670,7 @@ void dress(HWND hwnd, HWND parentHint) {
     if (!(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) sys::useClassicFrame(hwnd);
   }
   if (dressedData(hwnd)) return;  // already ours
-  auto* d = new (std::nothrow) WindowData{kind, nullptr, false, false, {}, {}};
+  auto* d = new (std::nothrow) WindowData{kind, nullptr, false, false, {}, {}, HTNOWHERE, false, 0};
   if (!d) return;
   // Only a top-level window has a caption to show as active; asking the
   // system is a round trip, one per control otherwise.

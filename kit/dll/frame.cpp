@@ -134,19 +134,35 @@ void drawCaption(HDC dc, HWND hwnd, const FrameLayout& l, const FrameLook& look,
   const Color ground = look.active ? t.caption.active : t.caption.inactive;
   const Color ink = look.active ? t.caption.activeText : t.caption.inactiveText;
   const RECT all{0, 0, l.caption.right - l.caption.left, l.caption.bottom - l.caption.top};
-  fill(dc, all, pal, ground);
   const int height = all.bottom;
   const int gap = scaledBy(l.dpi, 4);
+  const int inset = std::max(1, scaledBy(l.dpi, 2));
+  // A button's face, in caption coordinates; empty when too small to draw.
+  const auto faceOf = [&](const CaptionButton& b) {
+    const RECT r{b.zone.left - l.caption.left + 1, inset, b.zone.right - l.caption.left - 1, height - inset};
+    return (r.right - r.left < 4 || r.bottom - r.top < 4) ? RECT{} : r;
+  };
+  {
+    // The ground everywhere but under the buttons' faces, which are filled
+    // with their own colour below: no pixel changes colour twice.
+    const int saved = SaveDC(dc);
+    for (int i = 0; i < l.buttonCount; ++i) {
+      const RECT f = faceOf(l.buttons[i]);
+      if (!IsRectEmpty(&f)) ExcludeClipRect(dc, f.left, f.top, f.right, f.bottom);
+    }
+    fill(dc, all, pal, ground);
+    RestoreDC(dc, saved);
+  }
 
   RECT title{all.left + gap, 0, all.right, height};
-  if ((l.style & WS_SYSMENU) && !(l.exStyle & (WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME))) {
+  if (l.icon) {
     // One icon, at the small icon size of the window's DPI, where the
     // system puts it: some systems draw it again themselves while the window
     // menu is open, and then it lands exactly on this one.
-    const int size = std::min(sys::metricForDpi(SM_CXSMICON, l.dpi), height);
-    const int cy = sys::metricForDpi((l.exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION, l.dpi);
+    const int size = l.iconSize;
+    const int cy = sys::metricForDpi(SM_CYCAPTION, l.dpi);
     const int x = 2, y = std::clamp((cy - size) / 2, 0, height - size);
-    if (HICON icon = iconFor(hwnd, size)) DrawIconEx(dc, x, y, icon, size, size, 0, nullptr, DI_NORMAL);
+    DrawIconEx(dc, x, y, l.icon, size, size, 0, nullptr, DI_NORMAL);
     title.left = x + size + gap;
   }
   for (int i = 0; i < l.buttonCount; ++i) title.right = std::min(title.right, l.buttons[i].zone.left - l.caption.left - gap);
@@ -163,7 +179,6 @@ void drawCaption(HDC dc, HWND hwnd, const FrameLayout& l, const FrameLook& look,
     }
   }
 
-  const int inset = std::max(1, scaledBy(l.dpi, 2));
   for (int i = 0; i < l.buttonCount; ++i) {
     const CaptionButton& b = l.buttons[i];
     Color face = look.active ? cb.face : ground, glyph = look.active ? cb.glyph : ink;
@@ -177,8 +192,8 @@ void drawCaption(HDC dc, HWND hwnd, const FrameLayout& l, const FrameLook& look,
       face = cb.hotFace;
       glyph = cb.hotGlyph;
     }
-    const RECT r{b.zone.left - l.caption.left + 1, inset, b.zone.right - l.caption.left - 1, height - inset};
-    if (r.right - r.left < 4 || r.bottom - r.top < 4) continue;
+    const RECT r = faceOf(b);
+    if (IsRectEmpty(&r)) continue;
     fill(dc, r, pal, face);
     drawGlyph(dc, b.hit, l, r, face, glyph, pal, bold);
   }
@@ -226,7 +241,7 @@ bool paintsFrame(HWND hwnd) {
   return window.right - window.left != client.right || window.bottom - window.top != client.bottom;
 }
 
-void updateFrameLayout(HWND hwnd, FrameLayout& l) {
+void updateFrameLayout(HWND hwnd, UINT dpi, FrameLayout& l) {
   RECT wr{}, cr{};
   GetWindowRect(hwnd, &wr);
   GetClientRect(hwnd, &cr);
@@ -234,12 +249,21 @@ void updateFrameLayout(HWND hwnd, FrameLayout& l) {
   ClientToScreen(hwnd, &origin);
   const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE), ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
   const bool iconic = IsIconic(hwnd) != FALSE, zoomed = IsZoomed(hwnd) != FALSE;
-  const UINT dpi = sys::dpiForWindow(hwnd);
   const RECT window{0, 0, wr.right - wr.left, wr.bottom - wr.top};
   const RECT client{origin.x - wr.left, origin.y - wr.top, origin.x - wr.left + cr.right, origin.y - wr.top + cr.bottom};
+  const auto chooseIcon = [&](FrameLayout& f) {
+    if (f.iconChosen) return;
+    f.iconChosen = true;
+    f.icon = nullptr;
+    if (IsRectEmpty(&f.caption) || !(style & WS_SYSMENU) || (ex & (WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME))) return;
+    f.iconSize = std::min<int>(sys::metricForDpi(SM_CXSMICON, dpi), f.caption.bottom - f.caption.top);
+    f.icon = iconFor(hwnd, f.iconSize);
+  };
   if (EqualRect(&window, &l.window) && EqualRect(&client, &l.client) && style == l.style && ex == l.exStyle &&
-      iconic == l.iconic && zoomed == l.zoomed && dpi == l.dpi)
+      iconic == l.iconic && zoomed == l.zoomed && dpi == l.dpi) {
+    chooseIcon(l);
     return;
+  }
 
   FrameLayout n;
   n.window = window;
@@ -271,34 +295,39 @@ void updateFrameLayout(HWND hwnd, FrameLayout& l) {
   }
 
   // The buttons stand where the system hit-tests them: asked along the
-  // caption's middle row, from the right edge until the caption proper.
+  // caption's middle row from the right edge, each button's left end found by
+  // halving the span, so a layout takes a few dozen questions at most.
   if (!IsRectEmpty(&n.caption) && !iconic && (style & WS_SYSMENU)) {
     const int y = wr.top + (n.caption.top + n.caption.bottom) / 2;
-    const int limit = 8 * std::max<int>(n.caption.bottom - n.caption.top, 8);
-    for (int x = n.caption.right - 1, steps = 0; x >= n.caption.left && steps < limit; --x, ++steps) {
-      const LRESULT hit =
-          DefWindowProcW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(wr.left + x), static_cast<WORD>(y)));
-      if (!isCaptionButton(hit)) {
-        if (n.buttonCount > 0 && hit == HTCAPTION) break;
-        continue;
+    const auto hitAt = [&](int x) {
+      return DefWindowProcW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(wr.left + x), static_cast<WORD>(y)));
+    };
+    const int height = n.caption.bottom - n.caption.top;
+    const int widest = 4 * std::max(height, 8);  // no button is wider
+    const int gap = scaledBy(dpi, 6) + 2;        // between buttons, or before the first
+    const auto classStyle = static_cast<DWORD>(GetClassLongPtrW(hwnd, GCL_STYLE));
+    int x = n.caption.right - 1;
+    while (n.buttonCount < 4 && x >= n.caption.left) {
+      LRESULT hit = hitAt(x);
+      for (int skipped = 0; !isCaptionButton(hit) && skipped < gap && x > n.caption.left; ++skipped) hit = hitAt(--x);
+      if (!isCaptionButton(hit)) break;
+      int lo = std::max<int>(n.caption.left, x - widest), hi = x;  // hitAt(hi) == hit
+      while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (hitAt(mid) == hit) hi = mid;
+        else lo = mid + 1;
       }
-      CaptionButton* last = n.buttonCount > 0 ? &n.buttons[n.buttonCount - 1] : nullptr;
-      if (last && last->hit == hit && last->zone.left == x + 1) {
-        last->zone.left = x;
-      } else if (n.buttonCount < 4) {
-        CaptionButton& b = n.buttons[n.buttonCount++];
-        b.hit = hit;
-        b.zone = {x, n.caption.top, x + 1, n.caption.bottom};
-        const auto classStyle = static_cast<DWORD>(GetClassLongPtrW(hwnd, GCL_STYLE));
-        b.enabled = hit == HTMINBUTTON   ? (style & WS_MINIMIZEBOX) != 0
-                    : hit == HTMAXBUTTON ? (style & WS_MAXIMIZEBOX) != 0
-                    : hit == HTCLOSE     ? !(classStyle & CS_NOCLOSE)
-                                         : true;
-      } else {
-        break;
-      }
+      CaptionButton& b = n.buttons[n.buttonCount++];
+      b.hit = hit;
+      b.zone = {hi, n.caption.top, x + 1, n.caption.bottom};
+      b.enabled = hit == HTMINBUTTON   ? (style & WS_MINIMIZEBOX) != 0
+                  : hit == HTMAXBUTTON ? (style & WS_MAXIMIZEBOX) != 0
+                  : hit == HTCLOSE     ? !(classStyle & CS_NOCLOSE)
+                                       : true;
+      x = hi - 1;
     }
   }
+  chooseIcon(n);
   l = n;
 }
 
@@ -361,21 +390,14 @@ void paintFrame(HWND hwnd, const FrameLayout& l, const FrameLook& look, Palette&
     if (menu) drawMenuBar(hwnd, dc, wr, pal, l.dpi);
 
     if (!IsRectEmpty(&l.caption)) {
-      // Drawn whole in memory first, then put on the screen in one go.
-      const int cw = l.caption.right - l.caption.left, ch = l.caption.bottom - l.caption.top;
-      HDC mem = CreateCompatibleDC(dc);
-      GdiObject bitmap(CreateCompatibleBitmap(dc, cw, ch));
-      if (mem && bitmap) {
-        {
-          PaintDc memScope(mem);
-          const SelectGuard useBitmap(mem, bitmap.get());
-          drawCaption(mem, hwnd, l, look, pal);
-          BitBlt(dc, l.caption.left, l.caption.top, cw, ch, mem, 0, 0, SRCCOPY);
-        }
-      } else {  // no memory for the picture: the caption's colour at least
-        fill(dc, l.caption, pal, look.active ? t.caption.active : t.caption.inactive);
-      }
-      if (mem) DeleteDC(mem);
+      // Drawn straight on the window: a picture in memory would cost a
+      // compatible DC and bitmap on every paint, and under Wine each asks
+      // for the display configuration (three round trips to its server).
+      const int saved = SaveDC(dc);
+      OffsetViewportOrgEx(dc, l.caption.left, l.caption.top, nullptr);
+      IntersectClipRect(dc, 0, 0, l.caption.right - l.caption.left, l.caption.bottom - l.caption.top);
+      drawCaption(dc, hwnd, l, look, pal);
+      RestoreDC(dc, saved);
     }
   }
   ReleaseDC(hwnd, dc);

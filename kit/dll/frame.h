@@ -30,6 +30,10 @@ struct FrameLayout {
   CaptionButton buttons[4];
   int buttonCount = 0;
   UINT dpi = 96;
+  // The icon shown, chosen once per layout and again after WM_SETICON.
+  HICON icon = nullptr;
+  int iconSize = 0;
+  bool iconChosen = false;
   // What the layout was made from: it is made again when any of it changes.
   LONG_PTR style = 0, exStyle = 0;
   bool iconic = false, zoomed = false;
@@ -48,8 +52,9 @@ struct FrameLook {
 // the frame: such a window keeps it, and the kit paints over the rest).
 bool paintsFrame(HWND hwnd);
 
-// Brings `layout` up to date with the window; cheap when nothing changed.
-void updateFrameLayout(HWND hwnd, FrameLayout& layout);
+// Brings `layout` up to date with the window at `dpi`; cheap when nothing
+// changed.
+void updateFrameLayout(HWND hwnd, UINT dpi, FrameLayout& layout);
 
 // The button whose zone holds the screen point, or null.
 const CaptionButton* captionButtonAt(HWND hwnd, const FrameLayout& layout, POINT screen);

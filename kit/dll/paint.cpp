@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "gdi_guard.h"
-#include "system_api.h"
 
 namespace pelk::skin {
 namespace {
@@ -89,7 +88,7 @@ RECT clientRect(HWND hwnd) {
 // system's is painted at its own. Lines grow in whole steps only, so a
 // 1-pixel border stays one pixel until it can be two.
 struct Scale {
-  explicit Scale(HWND hwnd) : dpi(static_cast<int>(sys::dpiForWindow(hwnd))) {}
+  explicit Scale(UINT windowDpi) : dpi(static_cast<int>(windowDpi)) {}
   int operator()(int px) const { return MulDiv(px, dpi, 96); }
   int line(int px) const { return std::max(1, px * dpi / 96); }
   int dpi;
@@ -108,7 +107,7 @@ ButtonBasics buttonBasics(HWND hwnd) {
 
 }  // namespace
 
-void paintPushButton(HWND hwnd, HDC dc, Palette& pal, bool hot) {
+void paintPushButton(HWND hwnd, HDC dc, Palette& pal, UINT dpi, bool hot) {
   PaintDc scope(dc);
   const kit::Theme& t = pal.theme();
   const auto [style, disabled, focused] = buttonBasics(hwnd);
@@ -125,7 +124,7 @@ void paintPushButton(HWND hwnd, HDC dc, Palette& pal, bool hot) {
   const RECT rc = clientRect(hwnd);
   // The corners outside a rounded face show the window behind the button.
   fill(dc, rc, pal, t.window.background);
-  const Scale at(hwnd);
+  const Scale at(dpi);
   const int border = at.line(t.metrics.border);
   box(dc, rc, pal, look.border, border + (isDefault && !disabled ? at.line(1) : 0), &look.face, at(t.metrics.radius));
 
@@ -152,7 +151,7 @@ void paintPushButton(HWND hwnd, HDC dc, Palette& pal, bool hot) {
   }
 }
 
-void paintCheckOrRadio(HWND hwnd, HDC dc, Palette& pal, bool radio) {
+void paintCheckOrRadio(HWND hwnd, HDC dc, Palette& pal, UINT dpi, bool radio) {
   PaintDc scope(dc);
   const kit::Theme& t = pal.theme();
   const auto [style, disabled, focused] = buttonBasics(hwnd);
@@ -161,7 +160,7 @@ void paintCheckOrRadio(HWND hwnd, HDC dc, Palette& pal, bool radio) {
   const RECT rc = clientRect(hwnd);
   fill(dc, rc, pal, t.radio.background);
 
-  const Scale at(hwnd);
+  const Scale at(dpi);
   const int size = std::min<int>(at(13), std::max<LONG>(rc.bottom - rc.top, 6));
   const bool boxRight = (style & BS_LEFTTEXT) != 0;
   RECT mark;
@@ -225,7 +224,7 @@ void paintCheckOrRadio(HWND hwnd, HDC dc, Palette& pal, bool radio) {
   }
 }
 
-void paintGroupBox(HWND hwnd, HDC dc, Palette& pal) {
+void paintGroupBox(HWND hwnd, HDC dc, Palette& pal, UINT dpi) {
   PaintDc scope(dc);
   const kit::Theme& t = pal.theme();
   const SelectGuard useFont(dc, controlFont(hwnd, pal));
@@ -236,7 +235,7 @@ void paintGroupBox(HWND hwnd, HDC dc, Palette& pal) {
   frame.top += tm.tmHeight / 2;
   // Only the frame and the caption are drawn: the inside belongs to the
   // controls placed over the group box.
-  const Scale at(hwnd);
+  const Scale at(dpi);
   box(dc, frame, pal, t.groupbox.border, at.line(t.metrics.border), nullptr, at(t.metrics.radius));
 
   const std::wstring s = windowText(hwnd);
@@ -288,9 +287,9 @@ void paintTab(HWND hwnd, HDC dc, Palette& pal) {
   }
 }
 
-void paintStatusBar(HWND hwnd, HDC dc, Palette& pal) {
+void paintStatusBar(HWND hwnd, HDC dc, Palette& pal, UINT dpi) {
   PaintDc scope(dc);
-  const Scale at(hwnd);
+  const Scale at(dpi);
   const kit::Theme& t = pal.theme();
   const RECT rc = clientRect(hwnd);
   fill(dc, rc, pal, t.statusbar.background);

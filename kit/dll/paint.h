@@ -1,6 +1,7 @@
 // Painters for the control kinds the kit draws itself. Each takes the DC to
 // draw on (from BeginPaint, GetDC or WM_PRINTCLIENT) and draws the whole
 // control from its current state; none of them keeps state between calls.
+// `dpi` is the control's window's DPI, which every painted size follows.
 #pragma once
 
 #include <windows.h>
@@ -9,11 +10,11 @@
 
 namespace pelk::skin {
 
-void paintPushButton(HWND hwnd, HDC dc, Palette& pal, bool hot);
-void paintCheckOrRadio(HWND hwnd, HDC dc, Palette& pal, bool radio);
-void paintGroupBox(HWND hwnd, HDC dc, Palette& pal);
+void paintPushButton(HWND hwnd, HDC dc, Palette& pal, UINT dpi, bool hot);
+void paintCheckOrRadio(HWND hwnd, HDC dc, Palette& pal, UINT dpi, bool radio);
+void paintGroupBox(HWND hwnd, HDC dc, Palette& pal, UINT dpi);
 void paintTab(HWND hwnd, HDC dc, Palette& pal);
-void paintStatusBar(HWND hwnd, HDC dc, Palette& pal);
+void paintStatusBar(HWND hwnd, HDC dc, Palette& pal, UINT dpi);
 // Drawn over the combo box's own painting: border and drop-down button.
 void paintComboOverlay(HWND hwnd, HDC dc, Palette& pal);
 // An edit box's border, drawn after the system's own non-client painting.
