@@ -88,7 +88,10 @@ shot() {
     "$work/frames/$(printf '%03d' "$frame")-$1.png"
 }
 
-# 1. The main window as it starts.
+# 1. The main window as it starts, active: notepad took the focus when it
+# opened, so a click on an empty part of the caption gives it back.
+xdotool mousemove $((wx + ww / 2)) $((wy + 10)) click 1
+sleep 1
 import -window root -crop "$geometry" +repage "$out/main.png"
 
 # 2. The crosshair: press on ＋, drag onto notepad's text area, release.

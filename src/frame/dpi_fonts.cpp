@@ -2,16 +2,14 @@
 // the monitor it stands on.
 #include "frame/dpi_fonts.h"
 
+#include "frame/late_libraries.h"
+
 namespace pelk {
 
 UINT dpiOf(HWND hwnd) {
   // GetDpiForWindow exists from Windows 10 1607; older systems have one DPI.
-  using Fn = UINT(WINAPI*)(HWND);
-  static const auto fn =
-      reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-  if (fn && hwnd) {
-    const UINT dpi = fn(hwnd);
-    if (dpi) return dpi;
+  if (hwnd) {
+    if (const UINT dpi = win::late::getDpiForWindow(hwnd)) return dpi;
   }
   HDC dc = GetDC(nullptr);
   const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
@@ -23,11 +21,8 @@ UINT dpiOf(HWND hwnd) {
 // and menu bar at the window's own DPI; before it, the system metrics are the
 // only ones there are.
 SIZE outerSizeFor(int width, int height, DWORD style, UINT dpi) {
-  using Fn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  static const auto fn = reinterpret_cast<Fn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
   RECT outer{0, 0, width, height};
-  if (!fn || !fn(&outer, style, TRUE, 0, dpi)) AdjustWindowRectEx(&outer, style, TRUE, 0);
+  win::late::adjustWindowRectExForDpi(&outer, style, TRUE, 0, dpi);
   return {outer.right - outer.left, outer.bottom - outer.top};
 }
 

@@ -58,6 +58,7 @@ std::int64_t KeyTimer::now() const {
 
 void KeyTimer::setInterval(std::int32_t milliseconds) {
   ++generation_;
+  intervalMs_ = milliseconds;
   if (!timer_) {
     // SetTimer itself clamps a negative interval (read as unsigned) to its
     // maximum of about 24.8 days.
@@ -145,6 +146,19 @@ void KeyTimer::tick() {
   if (generation != generation_ || period_ == 0) return;
   due_ = nextDeadline(start_, period_, due_, now());
   if (modalDepth_ > 0) armCompanion();
+}
+
+void KeyTimer::useMessagesOnly() {
+  if (!timer_) return;
+  const bool running = period_ > 0;
+  if (running) CancelWaitableTimer(timer_.get());
+  killCompanion();
+  holdResolution(false);
+  timer_.reset();
+  highResolution_ = false;
+  period_ = 0;
+  // SetTimer counts the interval from now, as a new interval would.
+  if (running) setInterval(intervalMs_);
 }
 
 void KeyTimer::enterModalLoop() {

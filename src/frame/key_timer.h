@@ -53,6 +53,10 @@ class KeyTimer {
   // The wait handle was signalled: runs the tick if its deadline has come.
   void onSignalled();
 
+  // The loop cannot wait on the timer's handle: from now on the key timer
+  // runs on SetTimer's messages, keeping a running interval.
+  void useMessagesOnly();
+
   // Modal loop notifications of the owner window, and its companion timer.
   void enterModalLoop();
   void exitModalLoop();
@@ -80,6 +84,7 @@ class KeyTimer {
   LARGE_INTEGER frequency_{};
   std::int64_t period_ = 0;  // 100 ns units; 0 stopped
   std::int64_t start_ = 0, due_ = 0;
+  std::int32_t intervalMs_ = 0;  // the last interval set, as given
   std::uint64_t generation_ = 0;  // bumped by every setInterval
   int modalDepth_ = 0;
   bool resolutionRaised_ = false;

@@ -1,4 +1,5 @@
-// System functions looked up on first use, from the system folder only.
+// System functions looked up on first use: from the system folder only, or
+// in the system libraries every process has loaded.
 #include "frame/late_libraries.h"
 
 #include <string>
@@ -36,6 +37,9 @@ HMODULE loaded() {
   static const HMODULE module = systemLibrary(name);
   return module;
 }
+
+// A library every Win32 process has mapped before its first line runs.
+HMODULE mapped(const wchar_t* name) { return GetModuleHandleW(name); }
 
 }  // namespace
 
@@ -98,6 +102,33 @@ void timeEndPeriod(UINT milliseconds) {
   using Fn = UINT(WINAPI*)(UINT);
   const Fn fn = lookUp<Fn>(loaded<kMultimedia>(), "timeEndPeriod");
   if (fn) fn(milliseconds);
+}
+
+UINT getDpiForWindow(HWND window) {
+  using Fn = UINT(WINAPI*)(HWND);
+  const Fn fn = lookUp<Fn>(mapped(L"user32.dll"), "GetDpiForWindow");
+  return fn ? fn(window) : 0;
+}
+
+BOOL adjustWindowRectExForDpi(RECT* rect, DWORD style, BOOL menu, DWORD exStyle, UINT dpi) {
+  using Fn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  const Fn fn = lookUp<Fn>(mapped(L"user32.dll"), "AdjustWindowRectExForDpi");
+  if (fn) {
+    RECT scaled = *rect;
+    if (fn(&scaled, style, menu, exStyle, dpi)) {
+      *rect = scaled;
+      return TRUE;
+    }
+  }
+  return AdjustWindowRectEx(rect, style, menu, exStyle);
+}
+
+BOOL setDefaultDllDirectories(DWORD flags) {
+  using Fn = BOOL(WINAPI*)(DWORD);
+  const Fn fn = lookUp<Fn>(mapped(L"kernel32.dll"), "SetDefaultDllDirectories");
+  if (fn) return fn(flags);
+  SetLastError(ERROR_PROC_NOT_FOUND);
+  return FALSE;
 }
 
 }  // namespace pelk::win::late

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "frame/late_libraries.h"
 #include "frame/program_folder.h"
 #include "frame/test_hooks.h"
 
@@ -11,53 +12,34 @@ namespace pelk::win {
 namespace {
 
 // SetDefaultDllDirectories and the LOAD_LIBRARY_SEARCH_* flags come with
-// Windows 8 (Windows 7 with KB2533623); SetThreadErrorMode with Windows 7.
-// Older systems lack them, so they are looked up rather than imported.
-template <typename Fn>
-Fn kernelFunction(const char* name) {
-  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  return kernel ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(kernel, name))) : nullptr;
-}
-
+// Windows 8 and, on Windows 7, with KB2533623: looked up, not imported.
 bool g_searchLimited = false;
+// LOAD_LIBRARY_SEARCH_SYSTEM32, which Windows 7's API does not declare.
+constexpr DWORD kSearchSystem32 = 0x00000800;
 
-// The thread's error mode with critical-error boxes off, for this scope.
+// The thread's error mode with critical-error boxes off, for this scope
+// (SetThreadErrorMode: Windows 7 on, so every system the program runs on).
 class QuietErrors {
  public:
   QuietErrors() {
-    using SetMode = BOOL(WINAPI*)(DWORD, DWORD*);
-    setThreadMode_ = kernelFunction<SetMode>("SetThreadErrorMode");
     constexpr DWORD kQuiet = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
-    if (setThreadMode_) {
-      threadMode_ = setThreadMode_(kQuiet, &old_) != FALSE;
-    } else {
-      // Only the process-wide mode exists; this is the one thread anyway.
-      old_ = SetErrorMode(kQuiet);
-    }
+    set_ = SetThreadErrorMode(kQuiet, &old_) != FALSE;
   }
   ~QuietErrors() {
-    if (setThreadMode_) {
-      if (threadMode_) setThreadMode_(old_, nullptr);
-    } else {
-      SetErrorMode(old_);
-    }
+    if (set_) SetThreadErrorMode(old_, nullptr);
   }
   QuietErrors(const QuietErrors&) = delete;
   QuietErrors& operator=(const QuietErrors&) = delete;
 
  private:
-  BOOL(WINAPI* setThreadMode_)(DWORD, DWORD*) = nullptr;
-  bool threadMode_ = false;
+  bool set_ = false;
   DWORD old_ = 0;
 };
 
 #if defined(PELK_TEST_HOOKS)
 void reportErrorMode(const char* when) {
-  using GetMode = DWORD(WINAPI*)();
-  const auto getThreadMode = kernelFunction<GetMode>("GetThreadErrorMode");
   char line[96];
-  std::snprintf(line, sizeof line, "%s error-mode=0x%lx", when,
-                static_cast<unsigned long>(getThreadMode ? getThreadMode() : GetErrorMode()));
+  std::snprintf(line, sizeof line, "%s error-mode=0x%lx", when, static_cast<unsigned long>(GetThreadErrorMode()));
   testReport(line);
 }
 #else
@@ -68,9 +50,7 @@ void reportErrorMode(const char*) {}
 
 void hardenLibrarySearch() {
   SetDllDirectoryW(L"");
-  using SetDefault = BOOL(WINAPI*)(DWORD);
-  if (const auto setDefault = kernelFunction<SetDefault>("SetDefaultDllDirectories"))
-    g_searchLimited = setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32) != FALSE;
+  g_searchLimited = late::setDefaultDllDirectories(kSearchSystem32) != FALSE;
 }
 
 HMODULE loadLibraryQuietly(const std::wstring& fullPath) {
@@ -84,7 +64,7 @@ HMODULE loadLibraryQuietly(const std::wstring& fullPath) {
   // short enough (docs/windows-notes.md).
   HMODULE module = nullptr;
   for (const std::wstring& path : loadablePaths(fullPath)) {
-    module = LoadLibraryExW(path.c_str(), nullptr, g_searchLimited ? LOAD_LIBRARY_SEARCH_SYSTEM32 : 0);
+    module = LoadLibraryExW(path.c_str(), nullptr, g_searchLimited ? kSearchSystem32 : 0);
     if (module) break;
   }
   testReport(module ? "kit-load loaded" : "kit-load failed");

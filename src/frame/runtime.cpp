@@ -49,21 +49,30 @@ int Win32Runtime::run() {
     // libraries, the first request), which takes longer than everything
     // before it; input that comes meanwhile waits for it.
     HANDLE timer = keyTimer_.waitHandle();
-    const DWORD woke = MsgWaitForMultipleObjectsEx(timer ? 1 : 0, timer ? &timer : nullptr,
-                                                   startUpFinished_ ? INFINITE : 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    if (woke == WAIT_TIMEOUT) {
-      finishStartUp();
-      continue;
+    switch (wait_.wait(timer, startUpFinished_ ? INFINITE : 1)) {
+      case MessageWait::Result::timeout: finishStartUp(); continue;
+      case MessageWait::Result::signalled:
+        // A tick goes straight back to the wait, which returns at once for
+        // any message that came meanwhile: looking at the queue here as
+        // well would add a round trip to the system on every tick. The wait
+        // returns the timer first only while it is signalled, and a signal
+        // is spent by the wait that sees it, so messages are never held
+        // back for long.
+        keyTimer_.onSignalled();
+        continue;
+      case MessageWait::Result::failed:
+        // The system could not wait. The key timer goes on on SetTimer's
+        // messages, which need no handle; start-up cannot wait for a quiet
+        // queue it cannot see, and finishes now. The next wait has neither
+        // handle nor time limit, so it blocks: the loop never spins.
+        keyTimer_.useMessagesOnly();
+        finishStartUp();
+        continue;
+      case MessageWait::Result::message: break;
     }
-    if (timer && woke == WAIT_OBJECT_0) {
-      // A tick goes straight back to the wait, which returns at once for any
-      // message that came meanwhile: looking at the queue here as well would
-      // add a round trip to the system on every tick. The wait returns the
-      // timer first only while it is signalled, and a signal is spent by
-      // the wait that sees it, so messages are never held back for long.
-      keyTimer_.onSignalled();
-      continue;
-    }
+    // A queue that never falls quiet (a flood of messages from elsewhere)
+    // must not keep the tray icon and the game page away for ever.
+    if (!startUpFinished_ && GetTickCount64() >= startUpDeadline_) finishStartUp();
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
         win::testReport("loop ended with " + std::to_string(static_cast<int>(msg.wParam)));
@@ -102,6 +111,7 @@ bool Win32Runtime::createMainWindow() {
   fire(Role::mainWindow, Event::creationFinished);
   ShowWindow(window_.hwnd(), SW_SHOWNORMAL);
   UpdateWindow(window_.hwnd());
+  startUpDeadline_ = GetTickCount64() + kLongestStartUpMs;
   return true;
 }
 
@@ -175,7 +185,7 @@ LRESULT Win32Runtime::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN: return window_.onControlColor(msg, wp, lp);
     case WM_DPICHANGED: window_.onDpiChanged(HIWORD(wp), reinterpret_cast<const RECT*>(lp)); return 0;
-    case WM_GETDPISCALEDSIZE: {
+    case kGetDpiScaledSize: {
       // Before a move to a monitor of another DPI the system asks for the
       // window's size there. A linear scale of the whole window would be
       // wrong (the caption and frame do not scale with the client area), and

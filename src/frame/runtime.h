@@ -18,6 +18,7 @@
 #include "frame/key_timer.h"
 #include "frame/kit_library.h"
 #include "frame/main_window.h"
+#include "frame/message_wait.h"
 #include "frame/tray_icon.h"
 #include "frame/win32_handles.h"
 
@@ -26,6 +27,12 @@ namespace pelk {
 // Messages the main window posts or receives by design.
 inline constexpr UINT kTrayMessage = WM_APP + 1;
 inline constexpr UINT kApplyBordersMessage = WM_APP + 2;  // border styles written since the last one
+// WM_GETDPISCALEDSIZE (Windows 10 1703 on), which Windows 7's API does not
+// declare; older systems never send it.
+inline constexpr UINT kGetDpiScaledSize = 0x02E4;
+// The longest start-up waits for a quiet queue before the tray icon and the
+// browser pane come all the same (a queue kept busy never times out).
+inline constexpr DWORD kLongestStartUpMs = 3000;
 
 class Win32Runtime final : public RuntimePort, private UnitEvents {
  public:
@@ -89,10 +96,12 @@ class Win32Runtime final : public RuntimePort, private UnitEvents {
   MainWindow window_;
   KeyTimer keyTimer_;
   TrayIcon tray_;
+  MessageWait wait_;
   int exitCode_ = 0;  // what endProgram asked for; WM_QUIT carries it out
   std::unique_ptr<BrowserHost> browser_;  // null when the control could not be made
   bool browserStarted_ = false;
   bool startUpFinished_ = false;  // the first paint is done; see run()
+  ULONGLONG startUpDeadline_ = 0;  // GetTickCount64 when start-up finishes regardless
 };
 
 }  // namespace pelk

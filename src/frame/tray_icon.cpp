@@ -15,20 +15,11 @@ namespace {
 // Run elevated, the program is above the shell's integrity level, and UIPI
 // drops the shell's TaskbarCreated broadcast unless the window lets it in:
 // the tray icon would never come back after the shell restarts.
-// ChangeWindowMessageFilterEx (Windows 7 on) lets it in for this window;
-// Vista has only the process-wide ChangeWindowMessageFilter.
+// ChangeWindowMessageFilterEx (Windows 7 on, so every system the program
+// runs on) lets it in for this window alone.
 void allowShellAnnouncement(HWND window, UINT message) {
   if (message == 0) return;
-  HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  using ForWindow = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
-  using ForProcess = BOOL(WINAPI*)(UINT, DWORD);
-  if (const auto forWindow = reinterpret_cast<ForWindow>(
-          reinterpret_cast<void*>(GetProcAddress(user32, "ChangeWindowMessageFilterEx")))) {
-    forWindow(window, message, MSGFLT_ALLOW, nullptr);
-  } else if (const auto forProcess = reinterpret_cast<ForProcess>(
-                 reinterpret_cast<void*>(GetProcAddress(user32, "ChangeWindowMessageFilter")))) {
-    forProcess(message, MSGFLT_ADD);
-  }
+  ChangeWindowMessageFilterEx(window, message, MSGFLT_ALLOW, nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // End-to-end harness implementation.
 #include "harness.h"
 
+#include <tlhelp32.h>
+
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -160,7 +164,21 @@ std::wstring besideTests(const std::wstring& name) {
   return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
 }
 
-std::wstring programPath() { return besideTests(TEXT(PELK_PROGRAM_NAME)); }
+namespace {
+
+// The program %PELK_E2E_PROGRAM% names, beside the tests; empty when unset.
+std::wstring chosenProgram() {
+  wchar_t name[MAX_PATH] = {};
+  const DWORD n = GetEnvironmentVariableW(L"PELK_E2E_PROGRAM", name, MAX_PATH);
+  return n > 0 && n < MAX_PATH ? besideTests(std::wstring(name, n)) : std::wstring();
+}
+
+}  // namespace
+
+std::wstring programPath() {
+  const std::wstring chosen = chosenProgram();
+  return chosen.empty() ? besideTests(TEXT(PELK_PROGRAM_NAME)) : chosen;
+}
 
 WORD peMachine(const std::wstring& path) {
   const std::optional<std::string> bytes = fileBytes(path);
@@ -192,7 +210,57 @@ std::wstring unskinnedFolder() {
   return folder;
 }
 
-std::wstring hookedProgramPath() { return besideTests(L"PelkAssistHooked.exe"); }
+std::wstring hookedProgramPath() {
+  const std::wstring chosen = chosenProgram();
+  return chosen.empty() ? besideTests(L"PelkAssistHooked.exe") : chosen;
+}
+
+std::vector<HWND> trayIcons() {
+  std::vector<HWND> icons;
+  HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
+  if (!tray) return icons;
+  HWND child = nullptr;
+  while ((child = FindWindowExW(tray, child, L"__winex11_tray_icon", nullptr)) != nullptr)
+    if (IsWindowVisible(child)) icons.push_back(child);
+  return icons;
+}
+
+namespace {
+
+double msOf(const FILETIME& kernel, const FILETIME& user) {
+  const auto ticks = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+  };
+  return (ticks(kernel) + ticks(user)) / 10'000.0;
+}
+
+}  // namespace
+
+CpuTime cpuTimeOf(HANDLE process, DWORD pid) {
+  CpuTime t;
+  FILETIME created, exited, kernel, user;
+  if (GetProcessTimes(process, &created, &exited, &kernel, &user)) t.processMs = msOf(kernel, user);
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return t;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID != pid) continue;
+    HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
+    if (!thread) continue;
+    if (GetThreadTimes(thread, &created, &exited, &kernel, &user)) t.threadsMs += msOf(kernel, user);
+    CloseHandle(thread);
+  }
+  CloseHandle(snapshot);
+  return t;
+}
+
+double cpuMsBetween(const CpuTime& before, const CpuTime& after) {
+  // Threads that ended between the readings drop out of the second sum, so
+  // the threads' figure can only be trusted when it grew.
+  const double threads = after.threadsMs > before.threadsMs ? after.threadsMs - before.threadsMs : 0.0;
+  return std::max(after.processMs - before.processMs, threads);
+}
 
 ScopedEnvironment::ScopedEnvironment(const wchar_t* name, const std::wstring& value) : name_(name) {
   wchar_t old[4096] = {};

@@ -101,13 +101,29 @@ class Program {
 // A file beside this test executable: the programs and libraries the build
 // puts there for the tests.
 std::wstring besideTests(const std::wstring& name);
-std::wstring programPath();  // the program beside this test executable
+// The program beside this test executable: the shipped one, or the one
+// %PELK_E2E_PROGRAM% names (a stand-in for an older system, which is a test
+// build of the program as well).
+std::wstring programPath();
 // The machine a PE file is built for (IMAGE_FILE_MACHINE_*), 0 if unreadable.
 WORD peMachine(const std::wstring& path);
 // The test build of the program beside it, with observation points: it
 // appends what it did to the file %PELK_TEST_REPORT% names, and pauses where
-// %PELK_TEST_PAUSE_<point>% says.
+// %PELK_TEST_PAUSE_<point>% says. With %PELK_E2E_PROGRAM% set, that program.
 std::wstring hookedProgramPath();
+
+// The notification-area icons Wine's stand-alone tray shows, left to right.
+std::vector<HWND> trayIcons();
+
+// The CPU time a process has used: its own total, and the sum over its
+// threads. Wine can under-report the first for another process (tens of ms
+// for a thread that spun for seconds), so a test judges by the larger.
+struct CpuTime {
+  double processMs = 0, threadsMs = 0;
+};
+CpuTime cpuTimeOf(HANDLE process, DWORD pid);
+// The CPU time used between two readings, by the larger of the two counts.
+double cpuMsBetween(const CpuTime& before, const CpuTime& after);
 
 // Sets an environment variable of this process (and so of the programs it
 // starts) for the scope; an empty value removes it.

@@ -9,10 +9,11 @@
 
 namespace e2e {
 
-// Points the main module's import of `function` from `library` at
-// `replacement`; the import's old target, or null when there is none.
-inline void* replaceImport(const char* library, const char* function, void* replacement) {
-  auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+// Points `module`'s import of `function` from `library` at `replacement`;
+// the import's old target, or null when there is none.
+inline void* replaceImportIn(HMODULE module, const char* library, const char* function, void* replacement) {
+  if (!module) return nullptr;
+  auto* base = reinterpret_cast<BYTE*>(module);
   auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
   auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
   const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
@@ -35,6 +36,11 @@ inline void* replaceImport(const char* library, const char* function, void* repl
     }
   }
   return nullptr;
+}
+
+// The same for the main module.
+inline void* replaceImport(const char* library, const char* function, void* replacement) {
+  return replaceImportIn(GetModuleHandleW(nullptr), library, function, replacement);
 }
 
 }  // namespace e2e

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
+#include <vector>
 
 #include "layout/unit_ids.h"
 #include "harness.h"
@@ -46,23 +48,43 @@ class KeyTimer : public RunningProgram {
 };
 
 TEST_F(KeyTimer, PassAtStartThenOneEveryInterval) {
+  // At 100 ms each gap is checked; at 10 ms (the fallback's raised system
+  // resolution on older systems, SetTimer's floor) a single gap is at the
+  // mercy of the machine's load, so the mean from the second pass on.
+  const struct {
+    const wchar_t* speed;
+    double interval;
+    std::size_t passes;
+    bool eachGap;
+    double meanTolerance;
+  } cases[] = {{L"100", 100.0, 12, true, 25.0}, {L"10", 10.0, 60, false, 4.0}};
   setText(keyBox, L"A");
-  setSpeed(L"100");
-  const double clicked = recorder.now();
-  ASSERT_TRUE(clickAndWait(startButton));
-  ASSERT_TRUE(recorder.waitForKeyDowns(12, 5000));
-  ASSERT_TRUE(clickAndWait(stopButton));
-  const auto times = keyTimes('A');
-  ASSERT_GE(times.size(), 12u);
-  EXPECT_LT(times[0] - clicked, 250.0) << "the first pass comes with the click";
-  std::vector<double> gaps;
-  for (std::size_t i = 1; i < 12; ++i) gaps.push_back(times[i] - times[i - 1]);
-  for (std::size_t i = 0; i < gaps.size(); ++i) {
-    EXPECT_GT(gaps[i], 40.0) << "gap " << i;
-    EXPECT_LT(gaps[i], 300.0) << "gap " << i;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.interval);
+    setSpeed(c.speed);
+    const std::size_t before = keyTimes('A').size();
+    const double clicked = recorder.now();
+    ASSERT_TRUE(clickAndWait(startButton));
+    ASSERT_TRUE(recorder.waitForKeyDowns(before + c.passes, 5000));
+    ASSERT_TRUE(clickAndWait(stopButton));
+    const auto all = keyTimes('A');
+    const std::vector<double> times(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    ASSERT_GE(times.size(), c.passes);
+    EXPECT_LT(times[0] - clicked, 250.0) << "the first pass comes with the click";
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < c.passes; ++i) gaps.push_back(times[i] - times[i - 1]);
+    if (c.eachGap) {
+      for (std::size_t i = 0; i < gaps.size(); ++i) {
+        EXPECT_GT(gaps[i], c.interval * 0.4) << "gap " << i;
+        EXPECT_LT(gaps[i], c.interval * 3) << "gap " << i;
+      }
+    } else {
+      gaps.erase(gaps.begin());
+    }
+    const double mean = std::accumulate(gaps.begin(), gaps.end(), 0.0) / static_cast<double>(gaps.size());
+    std::printf("%.0f ms interval: mean gap %.2f ms over %zu gaps\n", c.interval, mean, gaps.size());
+    EXPECT_NEAR(mean, c.interval, c.meanTolerance) << "mean period";
   }
-  const double mean = std::accumulate(gaps.begin(), gaps.end(), 0.0) / static_cast<double>(gaps.size());
-  EXPECT_NEAR(mean, 100.0, 25.0) << "mean period";
 }
 
 TEST_F(KeyTimer, OneMillisecondIsFarBelowTheSetTimerFloor) {

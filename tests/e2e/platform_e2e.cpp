@@ -16,6 +16,7 @@
 
 #include "gtest/gtest.h"
 #include "harness.h"
+#include "older_systems.h"
 #include "pelk_kit/skinh.h"
 
 namespace {
@@ -41,13 +42,18 @@ TEST(ShippedBuild, ProgramAndKitAreBuiltForThisMachine) {
   EXPECT_EQ(e2e::peMachine(written), kThisMachine);
 }
 
-// The names of the libraries a PE file imports by its import directory,
-// read from the file (RVAs turned into file offsets through the section
-// table); empty when the file is not a PE image.
-std::vector<std::string> importedLibraries(const std::wstring& path) {
-  std::vector<std::string> names;
+// What a PE file imports by its import directory, read from the file (RVAs
+// turned into file offsets through the section table): each library, in
+// lower case, with the functions it gives by name; empty when the file is
+// not a PE image.
+struct Import {
+  std::string library;
+  std::vector<std::string> functions;
+};
+std::vector<Import> importsOf(const std::wstring& path) {
+  std::vector<Import> imports;
   const std::optional<std::string> bytes = e2e::fileBytes(path);
-  if (!bytes || bytes->size() < 64) return names;
+  if (!bytes || bytes->size() < 64) return imports;
   const std::string& f = *bytes;
   auto read = [&](std::size_t at, auto& value) {
     if (at > f.size() || f.size() - at < sizeof value) return false;
@@ -56,13 +62,14 @@ std::vector<std::string> importedLibraries(const std::wstring& path) {
   };
   DWORD nt = 0;
   IMAGE_FILE_HEADER file{};
-  if (!read(60, nt) || !read(nt + 4, file)) return names;
+  if (!read(60, nt) || !read(nt + 4, file)) return imports;
   const std::size_t optional = nt + 4 + sizeof(IMAGE_FILE_HEADER);
   WORD magic = 0;
   read(optional, magic);
-  IMAGE_DATA_DIRECTORY imports{};
-  const std::size_t directories = optional + (magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC ? 112 : 96);
-  if (!read(directories + IMAGE_DIRECTORY_ENTRY_IMPORT * sizeof(IMAGE_DATA_DIRECTORY), imports)) return names;
+  const bool wide = magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC;
+  IMAGE_DATA_DIRECTORY directory{};
+  const std::size_t directories = optional + (wide ? 112 : 96);
+  if (!read(directories + IMAGE_DIRECTORY_ENTRY_IMPORT * sizeof(IMAGE_DATA_DIRECTORY), directory)) return imports;
   auto offsetOf = [&](DWORD rva) -> std::size_t {
     for (WORD i = 0; i < file.NumberOfSections; ++i) {
       IMAGE_SECTION_HEADER section{};
@@ -72,15 +79,40 @@ std::vector<std::string> importedLibraries(const std::wstring& path) {
     }
     return f.size();
   };
-  for (std::size_t at = offsetOf(imports.VirtualAddress);; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+  for (std::size_t at = offsetOf(directory.VirtualAddress);; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
     IMAGE_IMPORT_DESCRIPTOR entry{};
     if (!read(at, entry) || entry.Name == 0) break;
     const std::size_t name = offsetOf(entry.Name);
     if (name >= f.size()) break;
-    std::string library(f.c_str() + name);
-    for (char& c : library) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    names.push_back(library);
+    Import import{f.c_str() + name, {}};
+    for (char& c : import.library) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // The lookup table: one pointer-sized entry per function, by ordinal
+    // when its top bit is set, else the RVA of a hint and a name.
+    const DWORD lookup = entry.OriginalFirstThunk ? entry.OriginalFirstThunk : entry.FirstThunk;
+    for (std::size_t thunk = offsetOf(lookup);; thunk += wide ? 8 : 4) {
+      std::uint64_t value = 0;
+      if (wide) {
+        if (!read(thunk, value)) break;
+      } else {
+        std::uint32_t narrow = 0;
+        if (!read(thunk, narrow)) break;
+        value = narrow;
+      }
+      if (value == 0) break;
+      const bool byOrdinal = wide ? (value >> 63) != 0 : (value >> 31) != 0;
+      if (byOrdinal) continue;
+      const std::size_t hint = offsetOf(static_cast<DWORD>(value));
+      if (hint + 2 >= f.size()) break;
+      import.functions.emplace_back(f.c_str() + hint + 2);
+    }
+    imports.push_back(std::move(import));
   }
+  return imports;
+}
+
+std::vector<std::string> importedLibraries(const std::wstring& path) {
+  std::vector<std::string> names;
+  for (const Import& i : importsOf(path)) names.push_back(i.library);
   return names;
 }
 
@@ -94,6 +126,30 @@ TEST(ShippedBuild, ImportsNoShellOleOrMultimediaLibrary) {
   ASSERT_NE(std::find(imported.begin(), imported.end(), "user32.dll"), imported.end());
   for (const char* late : {"shell32.dll", "ole32.dll", "oleaut32.dll", "winmm.dll"})
     EXPECT_EQ(std::find(imported.begin(), imported.end(), late), imported.end()) << late << " is imported";
+}
+
+// Windows 7 SP1 is the oldest system the program and its kit run on. A
+// function it lacks, imported the usual way, would stop the program before
+// its first line with a box about a missing entry point, and no stand-in can
+// play that: such functions are looked up at run time instead. Both files
+// are read as shipped.
+TEST(ShippedBuild, ImportsNothingWindows7Lacks) {
+  const e2e::older::PlayedSystem* windows7 = e2e::older::playedSystem("windows7sp1");
+  ASSERT_NE(windows7, nullptr);
+  for (const std::wstring& path : {e2e::programPath(), std::wstring(TEXT(PELK_KIT_DLL))}) {
+    SCOPED_TRACE(e2e::utf8(path));
+    const std::vector<Import> imports = importsOf(path);
+    ASSERT_FALSE(imports.empty()) << "the import directory could not be read";
+    std::size_t functions = 0;
+    for (const Import& i : imports) {
+      EXPECT_FALSE(e2e::older::lacksLibrary(*windows7, i.library.c_str())) << i.library << " is imported";
+      for (const std::string& f : i.functions) {
+        ++functions;
+        EXPECT_FALSE(e2e::older::lacksFunction(*windows7, f.c_str())) << i.library << "!" << f << " is imported";
+      }
+    }
+    EXPECT_GT(functions, 20u) << "the import names could not be read";
+  }
 }
 
 // The optional header's DllCharacteristics of a PE file, and whether it

@@ -13,17 +13,6 @@ namespace {
 using namespace e2e;
 namespace ids = pelk::ids;
 
-// The icons of Wine's stand-alone tray window, left to right.
-std::vector<HWND> trayIcons() {
-  std::vector<HWND> icons;
-  HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
-  if (!tray) return icons;
-  HWND child = nullptr;
-  while ((child = FindWindowExW(tray, child, L"__winex11_tray_icon", nullptr)) != nullptr)
-    if (IsWindowVisible(child)) icons.push_back(child);
-  return icons;
-}
-
 // What the screen shows inside a window: its size and pixels.
 struct Picture {
   int width = 0, height = 0;
