@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "frame/program_folder.h"
 #include "frame/test_hooks.h"
 #include "frame/win32_handles.h"
 
@@ -83,14 +84,14 @@ void removeAbandonedTemporaries(const std::wstring& path) {
   const std::wstring folder = path.substr(0, slash + 1);
   const std::wstring name = path.substr(slash + 1);
   WIN32_FIND_DATAW found{};
-  UniqueFind search(FindFirstFileW((path + L".*.tmp").c_str(), &found));
+  UniqueFind search(FindFirstFileW(fileCallPath(path + L".*.tmp").c_str(), &found));
   if (!search) return;
   do {
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !(found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN))
       continue;
     const std::optional<DWORD> writer = writerOf(found.cFileName, name);
     if (!writer || writerMayBeRunning(*writer, found.ftLastWriteTime)) continue;
-    DeleteFileW((folder + found.cFileName).c_str());
+    DeleteFileW(fileCallPath(folder + found.cFileName).c_str());
   } while (FindNextFileW(search.get(), &found));
 }
 
@@ -98,7 +99,10 @@ bool writeFileWhole(const std::wstring& path, std::string_view bytes) {
   // The same folder, so the move is a rename on one volume; a name of this
   // process's own, so two copies of the program starting together never
   // write into one temporary file. Hidden, like the file it becomes.
-  const std::wstring temporary = temporaryFor(path, GetCurrentProcessId());
+  // Each name past MAX_PATH in the extended-length form: the temporary's
+  // name is longer than the file's and may cross it alone.
+  const std::wstring target = fileCallPath(path);
+  const std::wstring temporary = fileCallPath(temporaryFor(path, GetCurrentProcessId()));
   bool ok = false;
   {
     UniqueFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_HIDDEN,
@@ -113,7 +117,7 @@ bool writeFileWhole(const std::wstring& path, std::string_view bytes) {
     // power loss the rename could otherwise survive and the data not.
     ok = ok && FlushFileBuffers(file.get());
   }
-  if (ok) ok = MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+  if (ok) ok = MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
   if (!ok) DeleteFileW(temporary.c_str());
   return ok;
 }

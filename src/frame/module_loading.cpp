@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "frame/late_libraries.h"
+#include "frame/program_folder.h"
 #include "frame/test_hooks.h"
 
 namespace pelk::win {
@@ -58,7 +59,14 @@ HMODULE loadLibraryQuietly(const std::wstring& fullPath) {
   // With the search limited, the library's imports come from the system
   // folder only; without it, the default order applies (the program's
   // folder first, the current directory no longer).
-  HMODULE module = LoadLibraryExW(fullPath.c_str(), nullptr, g_searchLimited ? kSearchSystem32 : 0);
+  // Past MAX_PATH the loader takes the extended-length form only where the
+  // system has long paths on; elsewhere the short (8.3) name may still be
+  // short enough (docs/windows-notes.md).
+  HMODULE module = nullptr;
+  for (const std::wstring& path : loadablePaths(fullPath)) {
+    module = LoadLibraryExW(path.c_str(), nullptr, g_searchLimited ? kSearchSystem32 : 0);
+    if (module) break;
+  }
   testReport(module ? "kit-load loaded" : "kit-load failed");
   return module;
 }

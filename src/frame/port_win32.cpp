@@ -94,7 +94,7 @@ int Win32Runtime::mouseY() {
 }
 
 bool Win32Runtime::programFileExists(std::string_view name) {
-  return GetFileAttributesW(win::programFilePath(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(win::fileCallPath(win::programFilePath(name)).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 void Win32Runtime::writeProgramFile(std::string_view name, std::string_view bytes) {
@@ -102,7 +102,7 @@ void Win32Runtime::writeProgramFile(std::string_view name, std::string_view byte
 }
 
 void Win32Runtime::setProgramFileAttribute(std::string_view name, FileAttribute attribute) {
-  SetFileAttributesW(win::programFilePath(name).c_str(), toFileAttributes(attribute));
+  SetFileAttributesW(win::fileCallPath(win::programFilePath(name)).c_str(), toFileAttributes(attribute));
 }
 
 void Win32Runtime::installTrayIcon(std::string_view tooltip) {

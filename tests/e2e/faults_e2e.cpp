@@ -271,15 +271,32 @@ TEST(KitLoading, AKitWithoutTheExportIsSkippedAndLeftInPlace) {
 // one, and Windows virtualizes its file writes for a standard user; writes of
 // executable files (the kit) are then refused. The manifest must ask to run
 // as the user.
-TEST(ProgramFile, ItsManifestAsksToRunAsTheInvokingUser) {
+// The manifest the program carries, as text; empty when it has none.
+std::string programManifest() {
   HMODULE image = LoadLibraryExW(programPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  ASSERT_NE(image, nullptr);
+  if (!image) return {};
   HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
-  ASSERT_NE(found, nullptr) << "no manifest";
-  const char* data = static_cast<const char*>(LockResource(LoadResource(image, found)));
-  const std::string manifest(data, SizeofResource(image, found));
+  const char* data = found ? static_cast<const char*>(LockResource(LoadResource(image, found))) : nullptr;
+  std::string manifest = data ? std::string(data, SizeofResource(image, found)) : std::string();
   FreeLibrary(image);
+  return manifest;
+}
+
+TEST(ProgramFile, ItsManifestAsksToRunAsTheInvokingUser) {
+  const std::string manifest = programManifest();
+  ASSERT_FALSE(manifest.empty()) << "no manifest";
   EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos) << manifest;
+}
+
+TEST(ProgramFile, ItsManifestDeclaresLongPathAwarenessAmongTheWindowsSettings) {
+  const std::string manifest = programManifest();
+  ASSERT_FALSE(manifest.empty()) << "no manifest";
+  const std::size_t settings = manifest.find("windowsSettings>");
+  const std::size_t end = manifest.find("windowsSettings>", settings + 1);
+  const std::size_t aware = manifest.find(
+      "<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true</longPathAware>");
+  ASSERT_NE(aware, std::string::npos) << manifest;
+  EXPECT_TRUE(settings < aware && aware < end) << "outside the windows settings:\n" << manifest;
 }
 
 }  // namespace
