@@ -63,6 +63,8 @@ UINT dpiForWindow(HWND hwnd) {
 }
 
 int metricForDpi(int index, UINT dpi) {
+  // At the system DPI both give the same; the plain one is the cheaper ask.
+  if (dpi == systemDpi()) return GetSystemMetrics(index);
   if (user32().metricsForDpi) return user32().metricsForDpi(index, dpi);
   return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(systemDpi()));
 }
