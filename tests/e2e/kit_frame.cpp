@@ -505,9 +505,16 @@ class Frame : public ::testing::TestWithParam<int> {
     ASSERT_EQ(g.attach(skin.data(), static_cast<int>(skin.size()), "", 0, 0, 0), 0) << "skin " << GetParam();
     registerWindowClass(L"PelkKitFrame", frameProc);
     moveTo({5, GetSystemMetrics(SM_CYSCREEN) - 5});  // the pointer out of the way
+    makeWindow(kStyle);
+  }
+
+  // The window under test, shown and active, in `style`.
+  void makeWindow(DWORD style) {
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    style_ = style;
     countAtStart_ = g.defaultFramePaints();
     const int w = e2e::scaled(420, g.dpi), h = e2e::scaled(260, g.dpi);
-    window_ = CreateWindowExW(0, L"PelkKitFrame", L"Frame 框架 test", kStyle, e2e::scaled(40, g.dpi),
+    window_ = CreateWindowExW(0, L"PelkKitFrame", L"Frame 框架 test", style, e2e::scaled(40, g.dpi),
                               e2e::scaled(40, g.dpi), w, h, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window_, nullptr);
     HMENU bar = CreateMenu();
@@ -537,7 +544,8 @@ class Frame : public ::testing::TestWithParam<int> {
     do {
       pumpFor(100);
       p = capture(geo.window);
-    } while (!frameFaults(p, geo, theme_, look, false).empty() && static_cast<LONG>(until - GetTickCount()) > 0);
+    } while (!frameFaults(p, geo, theme_, look, (style_ & WS_MAXIMIZEBOX) != 0).empty() &&
+             static_cast<LONG>(until - GetTickCount()) > 0);
     expectPicture(state, p, geo, look);
     expectNoDefaultPaint(state);
   }
@@ -551,7 +559,8 @@ class Frame : public ::testing::TestWithParam<int> {
     do {
       sleepMs(100);
       p = capture(geo.window);
-    } while (!frameFaults(p, geo, theme_, look, false).empty() && static_cast<LONG>(until - GetTickCount()) > 0);
+    } while (!frameFaults(p, geo, theme_, look, (style_ & WS_MAXIMIZEBOX) != 0).empty() &&
+             static_cast<LONG>(until - GetTickCount()) > 0);
     return p;
   }
 
@@ -561,7 +570,7 @@ class Frame : public ::testing::TestWithParam<int> {
       swprintf(name, 128, L"\\%u-skin%02d-%hs.bmp", g.dpi, GetParam(), state);
       save(p, g.shots + name);
     }
-    const std::string faults = frameFaults(p, geo, theme_, look, false);
+    const std::string faults = frameFaults(p, geo, theme_, look, (style_ & WS_MAXIMIZEBOX) != 0);
     EXPECT_EQ(faults, "") << state << ", skin " << GetParam() << ", " << g.dpi << " DPI";
   }
 
@@ -573,6 +582,7 @@ class Frame : public ::testing::TestWithParam<int> {
 
   Theme theme_;
   HWND window_ = nullptr;
+  DWORD style_ = kStyle;
   Icons icons_;
   long countAtStart_ = 0;
 };
@@ -636,6 +646,32 @@ TEST_P(Frame, EachCaptionButtonHotAndPressed) {
   });
   expectFrame("after-disabled-maximise", {});
   EXPECT_TRUE(g_commands.empty()) << "the disabled maximise box did something";
+}
+
+// A window with every box and a sizing border: its maximise box is in use,
+// shows hot and pressed, and maximises the window.
+TEST_P(Frame, AnEnabledMaximiseBoxOnASizingFrame) {
+  makeWindow(WS_OVERLAPPEDWINDOW);
+  if (HasFatalFailure()) return;
+  expectFrame("sizing-active", {});
+  const Geometry geo = geometryOf(window_);
+  ASSERT_TRUE(geo.has(HTMAXBUTTON));
+  Picture hot, pressed;
+  perform([&] {
+    moveTo(geo.centreOf(HTMAXBUTTON));
+    hot = settled(geo, {.hot = HTMAXBUTTON});
+    leftButton(MOUSEEVENTF_LEFTDOWN);
+    pressed = settled(geo, {.pressed = HTMAXBUTTON});
+    leftButton(MOUSEEVENTF_LEFTUP);
+    moveTo({geo.window.right + 40, geo.window.bottom + 40});
+  });
+  expectPicture("sizing-hot-maximise", hot, geo, {.hot = HTMAXBUTTON});
+  expectPicture("sizing-pressed-maximise", pressed, geo, {.pressed = HTMAXBUTTON});
+  EXPECT_EQ(g_commands, std::vector<WPARAM>{SC_MAXIMIZE}) << "the maximise button sends SC_MAXIMIZE";
+  EXPECT_TRUE(IsZoomed(window_));
+  ShowWindow(window_, SW_RESTORE);
+  pumpFor(300);
+  expectFrame("sizing-restored", {});
 }
 
 // The window menu, opened by a click on the icon and by Alt+Space, with the
