@@ -171,7 +171,10 @@ void expectGeometry(const Program& p, UINT dpi) {
   // The browser control fills the pane at every DPI: it follows the pane's
   // size, not only the one it was made with.
   if (HWND pane = p.unit(ids::kBrowserPane)) {
-    HWND control = FindWindowExW(pane, nullptr, nullptr, nullptr);
+    // The control is made once start-up has drawn everything and the queue
+    // fell quiet; on a busy machine that can come after the drawing checks.
+    HWND control = nullptr;
+    waitUntil([&] { return (control = FindWindowExW(pane, nullptr, nullptr, nullptr)) != nullptr; }, 20000);
     EXPECT_NE(control, nullptr) << "no browser control in the pane";
     if (control) {
       const RECT a = screenRect(control), b = screenRect(pane);
