@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "layout/unit_ids.h"
@@ -51,6 +52,9 @@ class Faults : public RunningProgram {
             return false;
           },
           10000);
+      // Beside the program, not over it: the tests click the program with
+      // real input, which would land on a window in front of it.
+      if (window) SetWindowPos(window, nullptr, 1280, 420, 320, 200, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ~Notepad() {
       if (pi.hProcess) {
@@ -122,21 +126,46 @@ TEST_F(Faults, AHugeKeyBoxPastedInIsPostedWholeAndTheWindowStaysResponsive) {
   recorder.clear();  // keep the log short
 }
 
-TEST_F(Faults, ATargetClosedAfterTheCaptureFailsSilentlyAndTheTimerGoesOn) {
-  auto doomed = std::make_unique<Recorder>(L"Doomed", RECT{1080, 420, 1260, 600});
-  setText(program.unit(ids::kTargetBox), doomed->reference());
+TEST_F(Faults, ATargetThatGoesAwayMidRunFailsSilentlyAndTheTimerGoesOn) {
+  // The target may be a window destroyed under the running timer, or a whole
+  // process that ends; either way later posts fail quietly, and a new target
+  // gets keys without a restart.
+  struct Case {
+    const char* what;
+    bool otherProcess;  // a notepad that exits, else a window of ours destroyed
+    const wchar_t* speed;
+  };
+  const Case cases[] = {{"a window closed after the capture", false, L"100"},
+                        {"a target process that exits", true, L"50"}};
   HWND speed = program.unit(ids::kSpeedBox);
   click(program.unit(ids::kModifyTime));
-  pasteInto(speed, L"100");
-  click(program.unit(ids::kStart));
-  ASSERT_TRUE(doomed->waitForKeyDowns(2, 2000));
-  doomed.reset();  // the target window goes away
-  sleepMs(800);
-  EXPECT_TRUE(stillWorking(program));
-  // Still ticking: a new target gets keys without a restart.
-  setText(program.unit(ids::kTargetBox), recorder.reference());
-  EXPECT_TRUE(recorder.waitForKeyDowns(2, 2000));
-  click(program.unit(ids::kStop));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<Recorder> window;
+    std::unique_ptr<Notepad> process;
+    if (c.otherProcess) {
+      process = std::make_unique<Notepad>();
+      ASSERT_TRUE(process->window) << "notepad started";
+    } else {
+      window = std::make_unique<Recorder>(L"Doomed", RECT{1080, 420, 1260, 600});
+    }
+    setText(program.unit(ids::kTargetBox), process ? process->reference() : window->reference());
+    pasteInto(speed, c.speed);
+    click(program.unit(ids::kStart));
+    if (window) {
+      ASSERT_TRUE(window->waitForKeyDowns(2, 2000));
+    } else {
+      sleepMs(300);  // another process's queue cannot be watched from here
+    }
+    window.reset();
+    process.reset();
+    sleepMs(800);
+    EXPECT_TRUE(stillWorking(program));
+    recorder.clear();
+    setText(program.unit(ids::kTargetBox), recorder.reference());
+    EXPECT_TRUE(recorder.waitForKeyDowns(2, 2000)) << "a new target gets keys while the timer still runs";
+    click(program.unit(ids::kStop));
+  }
 }
 
 TEST_F(Faults, AHungTargetNeverBlocksAPass) {
@@ -155,21 +184,6 @@ TEST_F(Faults, AHungTargetNeverBlocksAPass) {
   click(program.unit(ids::kStop));
   ResumeThread(target.pi.hThread);
   EXPECT_TRUE(program.running());
-}
-
-TEST_F(Faults, ATargetProcessThatExitsChangesNothing) {
-  auto target = std::make_unique<Notepad>();
-  ASSERT_TRUE(target->window);
-  setText(program.unit(ids::kTargetBox), target->reference());
-  HWND speed = program.unit(ids::kSpeedBox);
-  click(program.unit(ids::kModifyTime));
-  pasteInto(speed, L"50");
-  click(program.unit(ids::kStart));
-  sleepMs(300);
-  target.reset();  // the target process ends
-  sleepMs(800);
-  EXPECT_TRUE(stillWorking(program));
-  click(program.unit(ids::kStop));
 }
 
 // A system without the browser component: the pane cannot hold the control,

@@ -302,25 +302,29 @@ TEST_F(KitSkin, TheExistingWindowsBackgroundTakesTheSkin) {
   EXPECT_COLOUR(pixel(main, 5, 5), rgbOf(a().window.background)) << "before the kit: " << hex(before);
 }
 
-TEST_F(KitSkin, PushButtonFace) { EXPECT_COLOUR(pixel(button, 50, buttonFaceY()), rgbOf(a().button.normal.face)); }
-
-TEST_F(KitSkin, EditBackground) { EXPECT_COLOUR(pixel(edit, 120, 10), rgbOf(a().edit.background)); }
-
-TEST_F(KitSkin, DisabledEditBackground) {
-  EXPECT_COLOUR(pixel(off, 120, 10), rgbOf(a().edit.disabledBackground));
-}
-
-TEST_F(KitSkin, LabelBackground) { EXPECT_COLOUR(pixel(plainLabel, 50, 10), rgbOf(a().label.background)); }
-
-TEST_F(KitSkin, ALabelTheProgramColoursRedStaysRed) { EXPECT_TRUE(anyReddishPixel(g_label)); }
-
-TEST_F(KitSkin, StatusBarBackground) {
+// Each kind of control takes the skin's colour for its part, read at a point
+// well inside what the kit paints.
+TEST_F(KitSkin, EachControlKindTakesTheSkinsColour) {
   RECT sr;
   GetClientRect(status, &sr);
-  EXPECT_COLOUR(pixel(status, sr.right / 2, sr.bottom - 3), rgbOf(a().statusbar.background));
+  struct Case {
+    const char* what;
+    HWND window;
+    POINT at;
+    COLORREF expected;
+  };
+  const Case cases[] = {
+      {"push button face", button, {50, buttonFaceY()}, rgbOf(a().button.normal.face)},
+      {"edit background", edit, {120, 10}, rgbOf(a().edit.background)},
+      {"disabled edit background", off, {120, 10}, rgbOf(a().edit.disabledBackground)},
+      {"label background", plainLabel, {50, 10}, rgbOf(a().label.background)},
+      {"status bar background", status, {sr.right / 2, sr.bottom - 3}, rgbOf(a().statusbar.background)},
+      {"radio button background", radio, {140, 2}, rgbOf(a().radio.background)},
+  };
+  for (const Case& c : cases) EXPECT_COLOUR(pixel(c.window, c.at.x, c.at.y), c.expected) << c.what;
 }
 
-TEST_F(KitSkin, RadioButtonBackground) { EXPECT_COLOUR(pixel(radio, 140, 2), rgbOf(a().radio.background)); }
+TEST_F(KitSkin, ALabelTheProgramColoursRedStaysRed) { EXPECT_TRUE(anyReddishPixel(g_label)); }
 
 // A window created after the attach is dressed too.
 TEST_F(KitSkin, AWindowMadeAfterTheAttachIsDressed) {

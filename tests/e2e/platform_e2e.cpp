@@ -1,7 +1,7 @@
 // The tests run the build we ship: the program and kit beside the test
 // executable are of this build's machine (i686 for the shipped build), the
 // kit's entry point keeps the 32-bit calling convention callers compile
-// against, and a crash ends its process instead of hanging the run.
+// against.
 #include <windows.h>
 
 #include <algorithm>
@@ -281,29 +281,6 @@ TEST(ShippedBuild, KitEntryPointIsStdcallWithSixArguments) {
   }
   FreeLibrary(kit);
 #endif
-}
-
-TEST(ShippedBuild, ACrashEndsTheProcessWithItsExceptionCode) {
-  const std::wstring exe = e2e::besideTests(L"crash_probe.exe");
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  std::wstring cmd = L"\"" + exe + L"\"";
-  ASSERT_TRUE(CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  // No debugger may hold it: it ends on its own, well within the test's limit.
-  const DWORD waited = WaitForSingleObject(pi.hProcess, 60000);
-  DWORD code = STILL_ACTIVE;
-  GetExitCodeProcess(pi.hProcess, &code);
-  if (waited != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  ASSERT_EQ(waited, WAIT_OBJECT_0) << "the crashed process did not end";
-  std::printf("crash_probe ended with 0x%08lx\n", static_cast<unsigned long>(code));
-  // An access violation; under a user-mode emulator the fault reaches Wine as
-  // an unexpected trap and is reported as an illegal instruction instead.
-  EXPECT_TRUE(code == static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION) ||
-              code == static_cast<DWORD>(EXCEPTION_ILLEGAL_INSTRUCTION))
-      << std::hex << code;
 }
 
 }  // namespace

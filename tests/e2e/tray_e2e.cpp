@@ -151,14 +151,6 @@ TEST_F(Tray, ExitWhileTheKeyTimerRunsEndsWithZeroAndTakesTheIconAway) {
   EXPECT_TRUE(waitUntil([&] { return trayIcons().size() == before; }, 5000)) << "no stale icon is left";
 }
 
-TEST_F(Tray, MenuBarExitActsLikeThePopUp) {
-  clickFirstMenuBarEntry(program->main());
-  ASSERT_TRUE(waitForMenu()) << "菜单 opens";
-  pressKey(VK_UP);
-  pressKey(VK_RETURN);
-  EXPECT_EQ(program->waitForExit(8000), 0u);
-}
-
 // What a shell that starts again does: tell every top-level window.
 void announceShellStart() {
   const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
@@ -243,13 +235,38 @@ namespace {
 // Every way out ends the program the orderly way, through the window's
 // destruction and the message loop, not by cutting the process short: the
 // browser control and OLE are taken down, the tray icon goes, the code is 0.
+// The test build reports what it went through; the shipped build is taken
+// through its menu bar as well, the one way out no other test takes on it.
+enum class Way { trayEntry, menuBarEntry, closeButton };
+
+// Takes `way` out of `program`; the tick count when the request was made.
+ULONGLONG askToEnd(const Program& program, Way way) {
+  if (way == Way::closeButton) {
+    const ULONGLONG asked = GetTickCount64();
+    PostMessageW(program.main(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    return asked;
+  }
+  // Open the menu, then take its last entry, 退出程序.
+  if (way == Way::trayEntry) {
+    const RECT r = screenRect(trayIcons().back());
+    clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  } else {
+    clickFirstMenuBarEntry(program.main());
+  }
+  EXPECT_TRUE(waitUntil([&] { return openMenuOf(program.pid()) != nullptr; }, 3000)) << "the menu opens";
+  pressKey(VK_UP);
+  const ULONGLONG asked = GetTickCount64();
+  pressKey(VK_RETURN);
+  return asked;
+}
+
 TEST(OrderlyExit, ExitEntryMenuBarAndCloseButtonEndThroughTheLoopWithZero) {
-  enum class Way { trayEntry, menuBarEntry, closeButton };
   const struct {
     const char* what;
     Way way;
-  } ways[] = {{"tray menu 退出程序", Way::trayEntry}, {"menu bar 退出程序", Way::menuBarEntry},
-              {"close button", Way::closeButton}};
+    bool shippedBuildToo;
+  } ways[] = {{"tray menu 退出程序", Way::trayEntry, false}, {"menu bar 退出程序", Way::menuBarEntry, true},
+              {"close button", Way::closeButton, false}};
   for (const auto& w : ways) {
     SCOPED_TRACE(w.what);
     const std::size_t before = trayIcons().size();
@@ -258,23 +275,7 @@ TEST(OrderlyExit, ExitEntryMenuBarAndCloseButtonEndThroughTheLoopWithZero) {
     Program program(L"", L"", hookedProgramPath());
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(waitUntil([&] { return trayIcons().size() == before + 1; }, 5000));
-    ULONGLONG asked = 0;
-    if (w.way == Way::closeButton) {
-      asked = GetTickCount64();
-      PostMessageW(program.main(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    } else {
-      // Open the menu, then take its last entry, 退出程序.
-      if (w.way == Way::trayEntry) {
-        const RECT r = screenRect(trayIcons().back());
-        clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-      } else {
-        clickFirstMenuBarEntry(program.main());
-      }
-      ASSERT_TRUE(waitUntil([&] { return openMenuOf(program.pid()) != nullptr; }, 3000));
-      pressKey(VK_UP);
-      asked = GetTickCount64();
-      pressKey(VK_RETURN);
-    }
+    const ULONGLONG asked = askToEnd(program, w.way);
     EXPECT_EQ(program.waitForExit(8000), 0u);
     const ULONGLONG took = GetTickCount64() - asked;
     std::printf("[exit] %s: ended %llu ms after the request\n", w.what, static_cast<unsigned long long>(took));
@@ -284,6 +285,18 @@ TEST(OrderlyExit, ExitEntryMenuBarAndCloseButtonEndThroughTheLoopWithZero) {
     EXPECT_NE(destroyed, std::string::npos) << "the window was not destroyed:\n" << seen;
     EXPECT_NE(ended, std::string::npos) << "the loop did not end with WM_QUIT's code:\n" << seen;
     EXPECT_LT(destroyed, ended);
+    EXPECT_TRUE(waitUntil([&] { return trayIcons().size() == before; }, 5000)) << "no stale icon is left";
+
+    // A stand-in for an older system is both builds at once: nothing more to run.
+    if (!w.shippedBuildToo || programPath() == hookedProgramPath()) continue;
+    SCOPED_TRACE("the shipped build");
+    Program shipped;
+    ASSERT_TRUE(shipped.started());
+    ASSERT_TRUE(waitUntil([&] { return trayIcons().size() == before + 1; }, 5000));
+    askToEnd(shipped, w.way);
+    const DWORD code = shipped.waitForExit(8000);
+    std::printf("[exit] %s, shipped build: ended with %lu\n", w.what, static_cast<unsigned long>(code));
+    EXPECT_EQ(code, 0u);
     EXPECT_TRUE(waitUntil([&] { return trayIcons().size() == before; }, 5000)) << "no stale icon is left";
   }
 }

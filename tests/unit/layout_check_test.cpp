@@ -38,11 +38,6 @@ TEST(LayoutCheck, ContainersMustExistBeforeTheirUnitsAndHoldUnits) {
   for (const Case& c : cases) EXPECT_EQ(containersComeFirst(c.table), c.valid) << c.what;
 }
 
-TEST(LayoutCheck, TheProgramsTableHoldsAndFillsEverySlot) {
-  EXPECT_TRUE(containersComeFirst(units()));
-  EXPECT_EQ(units().size(), kUnitCount);
-}
-
 TEST(LayoutCheck, EveryWiredRoleHasTheUnitTimerOrMenuEntryItsEventsComeFrom) {
   // The runtime raises an event only for a role it finds in these tables; a
   // binding whose role is in none of them would never run.

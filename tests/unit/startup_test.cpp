@@ -37,7 +37,9 @@ TEST(Startup, AFailedSkinStillLeavesTimerAndTray) {
   EXPECT_TRUE(rt.files.empty()) << "no empty kit file is written";
 }
 
-TEST(Wiring, EveryBindingIsUniqueAndNoKeyboardEventIsBound) {
+TEST(Wiring, EveryBindingIsUniqueAndAnUnboundEventFindsNoHandler) {
+  // The runtime runs the first handler it finds: a second binding of the same
+  // event would never run, and an event no one bound must come back empty.
   std::set<std::pair<Role, Event>> seen;
   for (const Binding& b : wiringTable()) {
     EXPECT_NE(b.handler, nullptr);
