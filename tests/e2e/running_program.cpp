@@ -17,6 +17,14 @@ void RunningProgram::SetUp() {
   startButton = program.unit(ids::kStart);
   stopButton = program.unit(ids::kStop);
   ASSERT_TRUE(keyBox && targetBox && speedBox && startButton && stopButton) << "a unit is missing";
+  // Start-up ends with the browser control, the longest step the GUI thread
+  // takes (OLE, the control's libraries: seconds under an emulator). A test
+  // begins once it is there, as a player does, so that no interval it times
+  // has that step inside it.
+  if (HWND pane = program.unit(ids::kBrowserPane)) {
+    waitUntil([&] { return FindWindowExW(pane, nullptr, nullptr, nullptr) != nullptr; }, 20000);
+    program.settle();
+  }
   // Until a capture fills it, the reference is written from outside.
   if (aim_ == Aim::atRecorder) setText(targetBox, recorder.reference());
 }
