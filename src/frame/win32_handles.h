@@ -80,11 +80,4 @@ class OleSession {
   bool ok_;
 };
 
-// Texts cross the runtime port in code page 936; the UI itself is wide.
-inline constexpr UINT kCodePage = 936;
-std::wstring toWide(std::string_view bytes);
-std::string toCodePage(std::wstring_view text);
-// A window's whole text; empty when it has none.
-std::wstring windowText(HWND w);
-
 }  // namespace pelk::win
