@@ -65,6 +65,21 @@ using UniqueHandle = Unique<HANDLE, closeHandle>;
 using UniqueFile = UniqueHandle;  // from CreateFile: INVALID_HANDLE_VALUE is empty
 using UniqueFind = Unique<HANDLE, closeFind>;  // from FindFirstFile
 
+// The screen's DC, for the time of a scope (GetDC(nullptr) / ReleaseDC).
+class ScreenDc {
+ public:
+  ScreenDc() : dc_(GetDC(nullptr)) {}
+  ~ScreenDc() {
+    if (dc_) ReleaseDC(nullptr, dc_);
+  }
+  ScreenDc(const ScreenDc&) = delete;
+  ScreenDc& operator=(const ScreenDc&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HDC dc_;
+};
+
 // OLE on the calling thread (a single-threaded apartment, as in-place
 // controls need) for this object's lifetime; a failed start is not undone.
 class OleSession {
