@@ -12,11 +12,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-# Figures come from a build the machine runs natively: timings under the
-# emulator say nothing about the program. Where the kernel runs no 32-bit
-# code, that is the 64-bit build of the same sources.
 source scripts/emulation.sh
-pelk_can_run_32bit || export PELK_WINE_ARCH=win64
+pelk_use_native_build
 if [ -z "${PELK_BENCH_SKIP_BUILD:-}" ]; then
   bash scripts/setup.sh || exit 1
   # The 64-bit build too, for the size table, even where the figures come

@@ -32,6 +32,14 @@ pelk_can_run_32bit() {
   [ -x /lib/ld-linux.so.2 ] && /lib/ld-linux.so.2 --help >/dev/null 2>&1
 }
 
+# For figures (benchmarks, request counts): a build the machine runs
+# natively, since timings under the emulator say nothing about the program.
+# Where the kernel runs no 32-bit code that is the 64-bit build of the same
+# sources. Call before sourcing wine-env.sh.
+pelk_use_native_build() {
+  pelk_can_run_32bit || export PELK_WINE_ARCH=win64
+}
+
 # True when a private binfmt_misc can be mounted in a user namespace.
 pelk_private_binfmt_possible() {
   unshare --user --map-root-user --mount --fork \

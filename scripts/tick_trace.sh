@@ -14,9 +14,8 @@
 # older build, say) is counted the same way.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-# Counted on a build the machine runs natively, as the benchmarks are.
 source scripts/emulation.sh
-pelk_can_run_32bit || export PELK_WINE_ARCH=win64
+pelk_use_native_build
 source scripts/wine-env.sh
 interval=${1:-1}
 run_ms=${2:-1000}

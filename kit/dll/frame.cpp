@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gdi_guard.h"
+#include "paint.h"
 #include "system_api.h"
 
 namespace pelk::skin {
@@ -20,15 +21,6 @@ int scaledBy(UINT dpi, int px) { return MulDiv(px, static_cast<int>(dpi), 96); }
 
 void fill(HDC dc, const RECT& r, Palette& pal, Color c) {
   if (r.right > r.left && r.bottom > r.top) FillRect(dc, &r, pal.brush(c));
-}
-
-std::wstring windowText(HWND hwnd) {
-  const int len = GetWindowTextLengthW(hwnd);
-  if (len <= 0) return {};
-  std::wstring s(static_cast<std::size_t>(std::min(len, 4096)) + 1, L'\0');
-  const int got = GetWindowTextW(hwnd, s.data(), static_cast<int>(s.size()));
-  s.resize(static_cast<std::size_t>(std::max(got, 0)));
-  return s;
 }
 
 // The width of an icon's own picture; 0 when it cannot be read.

@@ -24,15 +24,6 @@ class Pen {
   GdiObject pen_;
 };
 
-std::wstring windowText(HWND hwnd) {
-  const int len = GetWindowTextLengthW(hwnd);
-  if (len <= 0) return {};
-  std::wstring s(static_cast<std::size_t>(std::min(len, 4096)) + 1, L'\0');
-  const int got = GetWindowTextW(hwnd, s.data(), static_cast<int>(s.size()));
-  s.resize(static_cast<std::size_t>(std::max(got, 0)));
-  return s;
-}
-
 HFONT controlFont(HWND hwnd, Palette& pal) {
   auto f = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
   return f ? f : pal.font();
@@ -106,6 +97,15 @@ ButtonBasics buttonBasics(HWND hwnd) {
 }
 
 }  // namespace
+
+std::wstring windowText(HWND hwnd) {
+  const int len = GetWindowTextLengthW(hwnd);
+  if (len <= 0) return {};
+  std::wstring s(static_cast<std::size_t>(std::min(len, 4096)) + 1, L'\0');
+  const int got = GetWindowTextW(hwnd, s.data(), static_cast<int>(s.size()));
+  s.resize(static_cast<std::size_t>(std::max(got, 0)));
+  return s;
+}
 
 void paintPushButton(HWND hwnd, HDC dc, Palette& pal, UINT dpi, bool hot) {
   PaintDc scope(dc);

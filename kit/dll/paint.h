@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "palette.h"
 
 namespace pelk::skin {
@@ -19,5 +21,9 @@ void paintStatusBar(HWND hwnd, HDC dc, Palette& pal, UINT dpi);
 void paintComboOverlay(HWND hwnd, HDC dc, Palette& pal);
 // An edit box's border, drawn after the system's own non-client painting.
 void paintEditBorder(HWND hwnd, Palette& pal);
+
+// A window's text as painters draw it: at most 4,096 characters, empty when
+// it has none.
+std::wstring windowText(HWND hwnd);
 
 }  // namespace pelk::skin

@@ -3,6 +3,7 @@
 #include "frame/dpi_fonts.h"
 
 #include "frame/late_libraries.h"
+#include "frame/win32_handles.h"
 
 namespace pelk {
 
@@ -11,9 +12,8 @@ UINT dpiOf(HWND hwnd) {
   if (hwnd) {
     if (const UINT dpi = win::late::getDpiForWindow(hwnd)) return dpi;
   }
-  HDC dc = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-  ReleaseDC(nullptr, dc);
+  const win::ScreenDc screen;
+  const int dpi = screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
   return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 

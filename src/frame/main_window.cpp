@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "frame/resource_ids.h"
+#include "frame/win32_text.h"
 #include "layout/menu.h"
 #include "layout/unit_ids.h"
 

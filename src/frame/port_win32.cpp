@@ -6,6 +6,7 @@
 #include "frame/file_write.h"
 #include "frame/program_folder.h"
 #include "frame/resource_ids.h"
+#include "frame/win32_text.h"
 
 namespace pelk {
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "frame/win32_handles.h"
+#include "frame/win32_text.h"
 
 namespace pelk::win {
 

@@ -7,6 +7,8 @@
 #include <cwchar>
 #include <string>
 
+#include "frame/win32_handles.h"
+
 namespace pelk::win {
 
 namespace {
@@ -22,13 +24,12 @@ std::wstring environment(const std::wstring& name) {
 void testReport(std::string_view line) {
   const std::wstring path = environment(L"PELK_TEST_REPORT");
   if (path.empty()) return;
-  HANDLE f = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return;
+  const UniqueFile f(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!f) return;
   const std::string text = std::string(line) + "\n";
   DWORD wrote = 0;
-  WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &wrote, nullptr);
-  CloseHandle(f);
+  WriteFile(f.get(), text.data(), static_cast<DWORD>(text.size()), &wrote, nullptr);
 }
 
 void testPause(const wchar_t* point) {

@@ -47,11 +47,18 @@ void TrayIcon::showWhenAsked() {
   if (trayWanted_) notifyTray();
 }
 
-void TrayIcon::notifyTray() {
+NOTIFYICONDATAW TrayIcon::iconData() const {
+  // The shell knows our one icon by the window and this number.
+  constexpr UINT kIconNumber = 1;
   NOTIFYICONDATAW nid{};
   nid.cbSize = sizeof(nid);
   nid.hWnd = hwnd_;
-  nid.uID = 1;
+  nid.uID = kIconNumber;
+  return nid;
+}
+
+void TrayIcon::notifyTray() {
+  NOTIFYICONDATAW nid = iconData();
   nid.uFlags = NIF_MESSAGE | NIF_TIP | (trayIcon_ ? NIF_ICON : 0);
   nid.uCallbackMessage = message_;
   nid.hIcon = trayIcon_.get();
@@ -68,10 +75,7 @@ void TrayIcon::showNoticeOnce(const std::wstring& title, const std::wstring& tex
   // A balloon at our icon: nothing to close, no change to the window. Without
   // the icon (no shell yet) nobody was told, so a later notice may try again.
   if (noticeShown_ || !trayInstalled_) return;
-  NOTIFYICONDATAW nid{};
-  nid.cbSize = sizeof(nid);
-  nid.hWnd = hwnd_;
-  nid.uID = 1;
+  NOTIFYICONDATAW nid = iconData();
   nid.uFlags = NIF_INFO;
   nid.dwInfoFlags = NIIF_WARNING;
   lstrcpynW(nid.szInfoTitle, title.c_str(), static_cast<int>(std::size(nid.szInfoTitle)));
@@ -84,10 +88,7 @@ void TrayIcon::remove() {
   trayWanted_ = false;
   trayInstalled_ = false;
   if (!known) return;
-  NOTIFYICONDATAW nid{};
-  nid.cbSize = sizeof(nid);
-  nid.hWnd = hwnd_;
-  nid.uID = 1;
+  NOTIFYICONDATAW nid = iconData();
   win::late::shellNotifyIcon(NIM_DELETE, &nid);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <string>
@@ -42,6 +43,8 @@ class TrayIcon {
   bool handleMessage(UINT msg, WPARAM wp, LPARAM lp);
 
  private:
+  // The record that names our icon to the shell, with nothing else set.
+  NOTIFYICONDATAW iconData() const;
   void notifyTray();  // adds or updates the icon, whichever the shell needs
 
   UINT message_;

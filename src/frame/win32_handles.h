@@ -65,6 +65,21 @@ using UniqueHandle = Unique<HANDLE, closeHandle>;
 using UniqueFile = UniqueHandle;  // from CreateFile: INVALID_HANDLE_VALUE is empty
 using UniqueFind = Unique<HANDLE, closeFind>;  // from FindFirstFile
 
+// The screen's DC, for the time of a scope (GetDC(nullptr) / ReleaseDC).
+class ScreenDc {
+ public:
+  ScreenDc() : dc_(GetDC(nullptr)) {}
+  ~ScreenDc() {
+    if (dc_) ReleaseDC(nullptr, dc_);
+  }
+  ScreenDc(const ScreenDc&) = delete;
+  ScreenDc& operator=(const ScreenDc&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HDC dc_;
+};
+
 // OLE on the calling thread (a single-threaded apartment, as in-place
 // controls need) for this object's lifetime; a failed start is not undone.
 class OleSession {
@@ -79,12 +94,5 @@ class OleSession {
  private:
   bool ok_;
 };
-
-// Texts cross the runtime port in code page 936; the UI itself is wide.
-inline constexpr UINT kCodePage = 936;
-std::wstring toWide(std::string_view bytes);
-std::string toCodePage(std::wstring_view text);
-// A window's whole text; empty when it has none.
-std::wstring windowText(HWND w);
 
 }  // namespace pelk::win

@@ -1,6 +1,6 @@
 // Conversions between the UI's UTF-16 and the handlers' code page 936, and
 // the window texts they are read from.
-#include "frame/win32_handles.h"
+#include "frame/win32_text.h"
 
 #include <climits>
 

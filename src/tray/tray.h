@@ -2,11 +2,12 @@
 #pragma once
 
 #include "core/port.h"
+#include "pelk_version.h"
 
 namespace pelk {
 
-// "Pelk辅助后台 1.2" in code page 936.
-inline constexpr char kTrayTooltip[] = "Pelk\xB8\xA8\xD6\xFA\xBA\xF3\xCC\xA8 1.2";
+// "Pelk辅助后台 1.2" in code page 936, with the project's version.
+inline constexpr char kTrayTooltip[] = "Pelk\xB8\xA8\xD6\xFA\xBA\xF3\xCC\xA8 " PELK_PRODUCT_VERSION_TEXT;
 
 void installTrayIcon(RuntimePort& rt);
 void showTrayMenu(RuntimePort& rt);

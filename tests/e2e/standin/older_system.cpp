@@ -182,15 +182,17 @@ void fillVersion(Info* info) {
   }
 }
 
-BOOL WINAPI standGetVersionExW(LPOSVERSIONINFOW info) {
-  if (!info || (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOW) &&
-                info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXW))) {
+// GetVersionExW and GetVersionExA: the same record in either character set,
+// short or extended as its size says.
+template <typename Info, typename InfoEx>
+BOOL getVersionEx(Info* info) {
+  if (!info || (info->dwOSVersionInfoSize != sizeof(Info) && info->dwOSVersionInfoSize != sizeof(InfoEx))) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return FALSE;
   }
   fillVersion(info);
-  if (info->dwOSVersionInfoSize == sizeof(OSVERSIONINFOEXW)) {
-    auto* ex = reinterpret_cast<OSVERSIONINFOEXW*>(info);
+  if (info->dwOSVersionInfoSize == sizeof(InfoEx)) {
+    auto* ex = reinterpret_cast<InfoEx*>(info);
     ex->wServicePackMajor = g_system->servicePack;
     ex->wServicePackMinor = 0;
     ex->wSuiteMask = VER_SUITE_SINGLEUSERTS;
@@ -200,23 +202,8 @@ BOOL WINAPI standGetVersionExW(LPOSVERSIONINFOW info) {
   return TRUE;
 }
 
-BOOL WINAPI standGetVersionExA(LPOSVERSIONINFOA info) {
-  if (!info || (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA) &&
-                info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXA))) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  fillVersion(info);
-  if (info->dwOSVersionInfoSize == sizeof(OSVERSIONINFOEXA)) {
-    auto* ex = reinterpret_cast<OSVERSIONINFOEXA*>(info);
-    ex->wServicePackMajor = g_system->servicePack;
-    ex->wServicePackMinor = 0;
-    ex->wSuiteMask = VER_SUITE_SINGLEUSERTS;
-    ex->wProductType = VER_NT_WORKSTATION;
-    ex->wReserved = 0;
-  }
-  return TRUE;
-}
+BOOL WINAPI standGetVersionExW(LPOSVERSIONINFOW info) { return getVersionEx<OSVERSIONINFOW, OSVERSIONINFOEXW>(info); }
+BOOL WINAPI standGetVersionExA(LPOSVERSIONINFOA info) { return getVersionEx<OSVERSIONINFOA, OSVERSIONINFOEXA>(info); }
 
 DWORD WINAPI standGetVersion() {
   // Major in the low byte, minor in the next, the build in the high word;
