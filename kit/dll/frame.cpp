@@ -56,16 +56,6 @@ HICON iconFor(HWND hwnd, int size) {
   return best ? best : largest;
 }
 
-// A pen made for one paint; the stock black pen when none can be made.
-class Pen {
- public:
-  Pen(Color c, int width) : pen_(CreatePen(PS_SOLID, std::max(1, width), rgb(c))) {}
-  HGDIOBJ get() const { return pen_ ? pen_.get() : GetStockObject(BLACK_PEN); }
-
- private:
-  GdiObject pen_;
-};
-
 // The glyph of a caption button in colour `c`, centred on its face.
 void drawGlyph(HDC dc, LRESULT hit, const FrameLayout& l, RECT face, Color faceColour, Color c, Palette& pal,
                HFONT bold) {

@@ -14,16 +14,6 @@ namespace {
 
 using kit::Color;
 
-// A pen made for one paint; the stock black pen when none can be made.
-class Pen {
- public:
-  Pen(Color c, int width) : pen_(CreatePen(PS_SOLID, std::max(1, width), rgb(c))) {}
-  HGDIOBJ get() const { return pen_ ? pen_.get() : GetStockObject(BLACK_PEN); }
-
- private:
-  GdiObject pen_;
-};
-
 HFONT controlFont(HWND hwnd, Palette& pal) {
   auto f = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
   return f ? f : pal.font();

@@ -5,14 +5,26 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
+#include "gdi_guard.h"
 #include "pelk_kit/theme.h"
 
 namespace pelk::skin {
 
 inline COLORREF rgb(kit::Color c) { return RGB(c.r, c.g, c.b); }
+
+// A pen made for one paint; the stock black pen when none can be made.
+class Pen {
+ public:
+  Pen(kit::Color c, int width) : pen_(CreatePen(PS_SOLID, std::max(1, width), rgb(c))) {}
+  HGDIOBJ get() const { return pen_ ? pen_.get() : GetStockObject(BLACK_PEN); }
+
+ private:
+  GdiObject pen_;
+};
 
 class Palette {
  public:
