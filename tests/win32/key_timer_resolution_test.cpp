@@ -106,7 +106,7 @@ TEST_P(KeyTimerResolution, IsRaisedToOneMillisecondOnlyWhileAFallbackTimerRuns) 
   const Case& c = GetParam();
   int ticks = 0;
   {
-    pelk::KeyTimer timer(0x51, 0x52);
+    pelk::KeyTimer timer;
     timer.attach(owner, [&] { ++ticks; });
     EXPECT_EQ(timer.highResolution(), c.highResolution);
     EXPECT_EQ(begins, 0) << "nothing is raised while the timer is stopped";
@@ -126,9 +126,9 @@ TEST_P(KeyTimerResolution, IsRaisedToOneMillisecondOnlyWhileAFallbackTimerRuns) 
     EXPECT_EQ(begins, 2 * c.raises);
   }  // and given back when the timer goes
   EXPECT_EQ(ends, begins);
-  if (c.offered != Timers::none) {
-    EXPECT_GE(ticks, 10) << "the timer ticks";  // SetTimer alone ticks through the owner's WM_TIMER, not here
-  }
+  // SetTimer alone ticks too, straight to the timer (not through the owner's
+  // WM_TIMER), at no less than its 10 ms floor.
+  EXPECT_GE(ticks, c.offered == Timers::none ? 5 : 10) << "the timer ticks";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyTimerResolution,

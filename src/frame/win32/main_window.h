@@ -1,8 +1,9 @@
-// The main window and its units: the window classes, the window and every
-// unit made from the layout table, placed and given fonts at the window's
-// DPI, their texts, borders and colours, and the subclasses that turn a
-// unit's input into the unit's events. Which handler runs is not decided
-// here: events go to the owner (UnitEvents).
+// The main window and its units: the window classes, the window with its own
+// window procedure, every unit made from the layout table, placed and given
+// fonts at the window's DPI, their texts, borders and colours, and the
+// subclasses that turn a unit's input into the unit's events. What the
+// window is for is not decided here: unit events, and every message that is
+// not about the window's own looks and size, go to its owner (WindowEvents).
 #pragma once
 
 #include <windows.h>
@@ -12,43 +13,44 @@
 #include <string_view>
 
 #include "core/port.h"
-#include "frame/wiring.h"
-#include "frame/win32/dpi_fonts.h"
 #include "core/win32/win32_handles.h"
 #include "frame/layout.h"
+#include "frame/win32/dpi_fonts.h"
+#include "frame/wiring.h"
 
 namespace pelk {
 
-// Extended styles for an edit box's border style.
-DWORD borderExStyle(BorderStyle style);
-inline constexpr DWORD kBorderExStyles = WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
-
-// What the units' input turns into, for whoever owns the window.
-class UnitEvents {
+// What the window hands on to whoever owns it.
+class WindowEvents {
  public:
+  // A unit's input, or a menu entry chosen.
   virtual void fire(Role role, Event event) = 0;
   // The browser pane's client area changed size.
   virtual void paneResized() = 0;
+  // A message of the main window that it does not handle itself (the
+  // owner's own messages, timers, modal loops, the window's end); answered
+  // as the window procedure would, DefWindowProc for what nobody takes.
+  virtual LRESULT onMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) = 0;
 
  protected:
-  ~UnitEvents() = default;
+  ~WindowEvents() = default;
 };
 
 class MainWindow {
  public:
-  // `applyBordersMessage` is the message the window procedure answers with
-  // applyBorderStyles().
-  MainWindow(HINSTANCE instance, UnitEvents& events, UINT applyBordersMessage);
+  // The messages the window posts to itself are WM_APP + 0x100 and up; its
+  // owner's own messages are kept below that.
+  static constexpr UINT kFirstOwnMessage = WM_APP + 0x100;
+
+  MainWindow(HINSTANCE instance, WindowEvents& events);
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
-  // The main window's class (with `windowProc`) and the browser pane's.
-  bool registerClasses(WNDPROC windowProc);
-  // Creates the window with its menu; `param` reaches `windowProc` with
-  // WM_NCCREATE, which must hand the window to adopt().
-  bool create(void* param);
-  void adopt(HWND hwnd) { hwnd_ = hwnd; }
+  // The main window's class and the browser pane's.
+  bool registerClasses();
+  // Creates the window with its menu.
+  bool create();
   HWND hwnd() const { return hwnd_; }
 
   // Takes the DPI of the window and sizes it for it.
@@ -64,35 +66,50 @@ class MainWindow {
   void setEditText(Role box, std::string_view text);
   void setDisabled(Role box, bool disabled);
   void setBorderStyle(Role box, BorderStyle style);
-  void applyBorderStyles();
   void popUpMenu();
 
-  LRESULT onControlColor(UINT msg, WPARAM wp, LPARAM lp);
-  void onDpiChanged(UINT dpi, const RECT* suggested);
   // The outer size that holds the layout's client area at `dpi`.
   SIZE windowSizeAt(UINT dpi) const;
 
  private:
-  // The units' subclasses. Each is the unit's window procedure, with the
-  // MainWindow in the unit's user data and the procedure it replaced kept in
-  // unitProcs_: looking either up costs no call into the system, which a
-  // window property would (a server round trip per message under Wine, on
-  // every message of every unit).
+  // One unit of the table as it stands: its window, its row, and what the
+  // window keeps for it. A subclassed unit holds its record in its user
+  // data, so a unit's message finds it, and the procedure it replaced,
+  // without a call into the system (a window property would cost a server
+  // round trip per message under Wine, on every message of every unit).
+  struct UnitRecord {
+    MainWindow* owner = nullptr;
+    HWND hwnd = nullptr;
+    const layout::Unit* unit = nullptr;  // its row: ID, role, kind, flags
+    WNDPROC original = nullptr;          // replaced by a subclass; null if none
+    std::optional<Text> text;            // a copy of the text (see editText)
+    std::optional<BorderStyle> pendingBorder;  // written, not yet drawn (see setBorderStyle)
+  };
+
+  static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT handleMessage(UINT msg, WPARAM wp, LPARAM lp);
+  void onCommand(WPARAM wp, LPARAM lp);
+  LRESULT onControlColor(UINT msg, WPARAM wp, LPARAM lp);
+  void onDpiChanged(UINT dpi, const RECT* suggested);
+  LRESULT onGetDpiScaledSize(WPARAM wp, LPARAM lp) const;
+  void fire(Role role, Event event) { events_.fire(role, event); }
+
+  // The units' subclasses (main_window_units.cpp).
   static LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   static LRESULT CALLBACK paneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   static LRESULT CALLBACK containerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   static LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  static MainWindow* ownerOf(HWND unit);
-  void subclassUnit(HWND unit, WNDPROC proc);
+  static UnitRecord& recordOf(HWND subclassed);
+  static void subclass(UnitRecord& record, WNDPROC proc);
   // The unit's own window procedure, for what its subclass does not take.
-  LRESULT passOn(HWND unit, UINT msg, WPARAM wp, LPARAM lp) const;
+  static LRESULT passOn(const UnitRecord& record, UINT msg, WPARAM wp, LPARAM lp);
 
-  void fire(Role role, Event event) { events_.fire(role, event); }
-  // Drops the copy of a box's text (see editText).
-  void forgetText(HWND box);
-  void applyBorderStyle(Role box, BorderStyle style);
+  void applyBorderStyles();
+  static void applyBorderStyle(HWND box, BorderStyle style);
   HMENU buildMenu();
   void createUnit(const layout::Unit& unit);
+  // Fills in what a unit of `unit`'s kind needs once it has its font.
+  void finishUnit(UnitRecord& record);
   // Places every unit again, after a DPI change.
   void placeUnits();
   // A unit's window rectangle in its container at the current DPI.
@@ -104,31 +121,23 @@ class MainWindow {
   static void fitComboHeight(HWND combo, int height);
   int scale(int value) const { return scaleToDpi(value, dpi_); }
   HWND container(int id) const;
+  const UnitRecord* find(HWND w) const;
+  UnitRecord* find(Role role) const;
 
   HINSTANCE instance_;
-  UnitEvents& events_;
-  UINT applyBordersMessage_;
+  WindowEvents& events_;
   HWND hwnd_ = nullptr;  // owned by the window manager; destroyed on close
   UINT dpi_ = 96;
-  // One slot per unit of the layout table, which holds exactly kUnitCount
-  // (checked when the table is compiled).
-  std::array<HWND, static_cast<std::size_t>(Role::count)> roleWindows_{};
-  std::array<HWND, layout::kUnitCount> idWindows_{};
-  std::array<int, layout::kUnitCount> idOf_{};
-  std::array<WNDPROC, layout::kUnitCount> unitProcs_{};  // replaced by a subclass; null if none
+  // One record per unit of the layout table, which holds exactly
+  // kUnitCount (checked when the table is compiled), in table order.
+  std::array<UnitRecord, layout::kUnitCount> units_{};
   std::size_t unitCount_ = 0;
+  std::array<UnitRecord*, static_cast<std::size_t>(Role::count)> byRole_{};
   UnitFonts fonts_;
   // The class icons (from LoadImage, which gives an icon the class does not
   // free).
   win::UniqueIcon classIcon_, classIconSmall_;
   HWND pressedButton_ = nullptr;  // the button held down with the left mouse button, if any
-  struct TextCopy {
-    bool valid = false;
-    Text text;
-  };
-  std::array<TextCopy, static_cast<std::size_t>(Role::count)> textCache_{};
-  // Border styles written and not yet drawn (see setBorderStyle).
-  std::array<std::optional<BorderStyle>, static_cast<std::size_t>(Role::count)> pendingBorder_{};
   bool borderPosted_ = false;
 };
 

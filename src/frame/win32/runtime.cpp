@@ -11,8 +11,7 @@
 #include "core/win32/program_folder.h"
 #include "core/win32/test_hooks.h"
 #include "gameview/game_view.h"
-#include "frame/menu.h"
-#include "frame/unit_ids.h"
+#include "frame/layout.h"
 
 namespace pelk {
 
@@ -20,15 +19,13 @@ namespace {
 
 // Timer IDs of the layout's timers are small; the runtime's own start high.
 constexpr UINT_PTR kTrayEventTimer = 0x7001;
-constexpr UINT_PTR kKeyTimerCompanion = 0x7002;
 
 }  // namespace
 
 Win32Runtime::Win32Runtime(HINSTANCE instance)
     : instance_(instance),
       kit_(instance),
-      window_(instance, *this, kApplyBordersMessage),
-      keyTimer_(static_cast<UINT_PTR>(ids::kKeyTimer), kKeyTimerCompanion),
+      window_(instance, *this),
       tray_(kTrayMessage, kTrayEventTimer) {}
 
 Win32Runtime::~Win32Runtime() = default;
@@ -100,8 +97,8 @@ int Win32Runtime::run() {
 }
 
 bool Win32Runtime::createMainWindow() {
-  if (!window_.registerClasses(windowProc)) return false;
-  if (!window_.create(this)) return false;
+  if (!window_.registerClasses()) return false;
+  if (!window_.create()) return false;
   tray_.attach(window_.hwnd(), [this] { fire(Role::mainWindow, Event::trayIcon); });
   window_.fitToDpi();
   keyTimer_.attach(window_.hwnd(), [this] { fire(Role::keyTimer, Event::tick); });
@@ -149,53 +146,22 @@ void Win32Runtime::paneResized() {
   if (browser_) browser_->fit();
 }
 
-LRESULT CALLBACK Win32Runtime::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<Win32Runtime*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    self->window_.adopt(hwnd);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<Win32Runtime*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  return self ? self->handleMessage(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
-}
-
-LRESULT Win32Runtime::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  HWND hwnd = window_.hwnd();
+LRESULT Win32Runtime::onMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   // The tray icon's clicks, its click timer and the shell's restart.
   if (tray_.handleMessage(msg, wp, lp)) return 0;
   switch (msg) {
-    case WM_COMMAND: return onCommand(wp, lp);
     case WM_TIMER:
-      if (wp == kKeyTimerCompanion) {
-        keyTimer_.onCompanionTimer();
-        return 0;
-      }
+      // The layout's timers but the key timer, whose ticks go to it.
       for (const layout::Timer& t : layout::timers())
         if (static_cast<UINT_PTR>(t.id) == wp) fire(t.role, Event::tick);
       return 0;
     // Menus and moving or sizing the window run loops of their own, which
     // never wait on the key timer: a SetTimer companion stands in meanwhile.
     case WM_ENTERMENULOOP:
-    case WM_ENTERSIZEMOVE: keyTimer_.enterModalLoop(); return DefWindowProcW(hwnd, msg, wp, lp);
+    case WM_ENTERSIZEMOVE: keyTimer_.enterModalLoop(); break;
     case WM_EXITMENULOOP:
-    case WM_EXITSIZEMOVE: keyTimer_.exitModalLoop(); return DefWindowProcW(hwnd, msg, wp, lp);
-    case WM_ENTERIDLE: keyTimer_.serviceIfDue(); return DefWindowProcW(hwnd, msg, wp, lp);
-    case kApplyBordersMessage: window_.applyBorderStyles(); return 0;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORBTN: return window_.onControlColor(msg, wp, lp);
-    case WM_DPICHANGED: window_.onDpiChanged(HIWORD(wp), reinterpret_cast<const RECT*>(lp)); return 0;
-    case kGetDpiScaledSize: {
-      // Before a move to a monitor of another DPI the system asks for the
-      // window's size there. A linear scale of the whole window would be
-      // wrong (the caption and frame do not scale with the client area), and
-      // the suggested rectangle of WM_DPICHANGED is made from this answer.
-      auto* size = reinterpret_cast<SIZE*>(lp);
-      const UINT dpi = static_cast<UINT>(wp);
-      if (!size || dpi == 0) return FALSE;
-      *size = window_.windowSizeAt(dpi);
-      return TRUE;
-    }
+    case WM_EXITSIZEMOVE: keyTimer_.exitModalLoop(); break;
+    case WM_ENTERIDLE: keyTimer_.serviceIfDue(); break;
     case WM_DESTROY:
       // No key pass runs for a window that is going away.
       keyTimer_.setInterval(0);
@@ -205,21 +171,9 @@ LRESULT Win32Runtime::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       win::testReport("window destroyed");
       PostQuitMessage(exitCode_);
       return 0;
-    default: return DefWindowProcW(hwnd, msg, wp, lp);
+    default: break;
   }
-}
-
-LRESULT Win32Runtime::onCommand(WPARAM wp, LPARAM lp) {
-  const int id = LOWORD(wp);
-  if (lp == 0 && HIWORD(wp) == 0) {  // a menu entry
-    if (const layout::MenuEntry* entry = layout::findMenuEntry(id)) fire(entry->role, Event::selected);
-    return 0;
-  }
-  if (HIWORD(wp) == BN_CLICKED) {
-    if (const layout::Unit* unit = layout::findUnit(id); unit && unit->role != Role::count)
-      fire(unit->role, Event::clicked);
-  }
-  return 0;
+  return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 }  // namespace pelk

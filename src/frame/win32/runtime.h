@@ -24,17 +24,15 @@
 
 namespace pelk {
 
-// Messages the main window posts or receives by design.
+// The tray icon's callback message, one of the window's owner's (see
+// MainWindow::kFirstOwnMessage).
 inline constexpr UINT kTrayMessage = WM_APP + 1;
-inline constexpr UINT kApplyBordersMessage = WM_APP + 2;  // border styles written since the last one
-// WM_GETDPISCALEDSIZE (Windows 10 1703 on), which Windows 7's API does not
-// declare; older systems never send it.
-inline constexpr UINT kGetDpiScaledSize = 0x02E4;
+static_assert(kTrayMessage < MainWindow::kFirstOwnMessage);
 // The longest start-up waits for a quiet queue before the tray icon and the
 // browser pane come all the same (a queue kept busy never times out).
 inline constexpr DWORD kLongestStartUpMs = 3000;
 
-class Win32Runtime final : public RuntimePort, private UnitEvents {
+class Win32Runtime final : public RuntimePort, private WindowEvents {
  public:
   explicit Win32Runtime(HINSTANCE instance);
   ~Win32Runtime() override;
@@ -70,11 +68,6 @@ class Win32Runtime final : public RuntimePort, private UnitEvents {
   std::string kitLibrary() override;
 
  private:
-  static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-
-  LRESULT handleMessage(UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT onCommand(WPARAM wp, LPARAM lp);
-
   bool createMainWindow();
   // What waits for the first paint: the tray icon, then the browser control.
   void finishStartUp();
@@ -82,9 +75,10 @@ class Win32Runtime final : public RuntimePort, private UnitEvents {
   // after the first paint (or at the first address asked for before it).
   void startBrowser();
 
-  // UnitEvents.
+  // WindowEvents.
   void fire(Role role, Event event) override;
   void paneResized() override;
+  LRESULT onMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) override;
 
   // Holds OLE for the GUI thread from the browser control's start as long as
   // the runtime lives; declared first so it is released last, after the

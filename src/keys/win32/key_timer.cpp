@@ -2,7 +2,6 @@
 // where the system has none.
 #include "keys/win32/key_timer.h"
 
-
 #include <algorithm>
 #include <utility>
 
@@ -19,7 +18,8 @@ constexpr DWORD kHighResolutionTimer = 0x00000002;  // CREATE_WAITABLE_TIMER_HIG
 
 }  // namespace
 
-KeyTimer::KeyTimer(UINT_PTR timerId, UINT_PTR companionId) : timerId_(timerId), companionId_(companionId) {
+KeyTimer::KeyTimer() {
+  static_assert(alignof(KeyTimer) > 1, "the companion's ID is the object's address plus one");
   QueryPerformanceFrequency(&frequency_);
   // A synchronization (auto-reset) timer: the wait that sees it signalled
   // also resets it, so one deadline wakes the loop once.
@@ -65,9 +65,9 @@ void KeyTimer::setInterval(std::int32_t milliseconds) {
     if (!owner_) return;
     holdResolution(milliseconds != 0);
     if (milliseconds == 0)
-      KillTimer(owner_, timerId_);
+      KillTimer(owner_, fallbackId());
     else
-      SetTimer(owner_, timerId_, static_cast<UINT>(milliseconds), nullptr);
+      SetTimer(owner_, fallbackId(), static_cast<UINT>(milliseconds), onTimer);
     return;
   }
   const bool wasRunning = period_ > 0;
@@ -105,12 +105,12 @@ void KeyTimer::armCompanion() {
   const std::int64_t remaining = due_ - now();
   const std::int64_t ms = std::clamp<std::int64_t>((remaining + kTicksPerMs - 1) / kTicksPerMs, USER_TIMER_MINIMUM,
                                                    USER_TIMER_MAXIMUM);
-  companionSet_ = SetTimer(owner_, companionId_, static_cast<UINT>(ms), nullptr) != 0;
+  companionSet_ = SetTimer(owner_, companionId(), static_cast<UINT>(ms), onTimer) != 0;
 }
 
 void KeyTimer::killCompanion() {
   // Only when set: a Stop click is one of the paths kept short.
-  if (companionSet_ && owner_) KillTimer(owner_, companionId_);
+  if (companionSet_ && owner_) KillTimer(owner_, companionId());
   companionSet_ = false;
 }
 
@@ -169,6 +169,13 @@ void KeyTimer::enterModalLoop() {
 void KeyTimer::exitModalLoop() {
   modalDepth_ = std::max(modalDepth_ - 1, 0);
   if (modalDepth_ == 0) killCompanion();
+}
+
+void CALLBACK KeyTimer::onTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  if (id & 1)
+    reinterpret_cast<KeyTimer*>(id - 1)->onCompanionTimer();
+  else if (KeyTimer* self = reinterpret_cast<KeyTimer*>(id); self->onTick_)
+    self->onTick_();  // SetTimer keeps the period: nothing to arm
 }
 
 void KeyTimer::onCompanionTimer() {

@@ -29,15 +29,14 @@ namespace pelk {
 
 class KeyTimer {
  public:
-  // `timerId` is the SetTimer ID used when no waitable timer can be made;
-  // `companionId` the one of the companion timer during modal loops.
-  KeyTimer(UINT_PTR timerId, UINT_PTR companionId);
+  KeyTimer();
   ~KeyTimer();
   KeyTimer(const KeyTimer&) = delete;
   KeyTimer& operator=(const KeyTimer&) = delete;
 
-  // The window that receives the SetTimer messages (borrowed) and what a
-  // tick does.
+  // The window whose thread runs the SetTimer timers (borrowed) and what a
+  // tick does. Those timers come straight here (a TIMERPROC), whatever the
+  // window's own procedure does with WM_TIMER.
   void attach(HWND owner, std::function<void()> onTick);
 
   // 0 stops; above 0 ticks every that many ms, the first one interval after
@@ -57,16 +56,23 @@ class KeyTimer {
   // runs on SetTimer's messages, keeping a running interval.
   void useMessagesOnly();
 
-  // Modal loop notifications of the owner window, and its companion timer.
+  // Modal loop notifications of the owner window.
   void enterModalLoop();
   void exitModalLoop();
-  void onCompanionTimer();
 
   // Whether the high-resolution waitable timer is in use (false: the plain
   // waitable timer, or SetTimer when no waitable timer could be made).
   bool highResolution() const { return highResolution_; }
 
  private:
+  // SetTimer's ticks, for both of the key timer's timers: each one's ID is
+  // the object's address (the companion's one more), so a tick finds its
+  // object without a table, and no ID can meet the small ones the window
+  // gives its own timers.
+  static void CALLBACK onTimer(HWND owner, UINT msg, UINT_PTR id, DWORD time);
+  UINT_PTR fallbackId() const { return reinterpret_cast<UINT_PTR>(this); }
+  UINT_PTR companionId() const { return fallbackId() + 1; }
+  void onCompanionTimer();
   void tick();
   void arm();
   void armCompanion();
@@ -76,7 +82,6 @@ class KeyTimer {
   // needs it (not the high-resolution one); each raise has its one release.
   void holdResolution(bool running);
 
-  UINT_PTR timerId_, companionId_;
   HWND owner_ = nullptr;  // borrowed: the main window
   std::function<void()> onTick_;
   win::UniqueHandle timer_;
