@@ -1,5 +1,5 @@
-// The runtime's own part: start-up, the message loop, and the routing of the
-// main window's messages to the object whose job they are.
+// The runtime's own part: start-up, the message loop, and the main window's
+// messages it is handed, each to the object whose job it is.
 #include "frame/win32/runtime.h"
 
 #include <string>

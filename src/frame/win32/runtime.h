@@ -1,7 +1,8 @@
 // The Win32 runtime: the port adapter and the message loop. It owns one
 // object per job (the main window and its units, the key timer, the tray
-// icon, the kit library, the browser control), routes the window's messages
-// to them, turns unit events into the wired handlers' calls, and implements
+// icon, the kit library, the browser control), takes the window's messages
+// that the window hands on (timers, modal loops, the tray, the end) to them,
+// turns unit events into the wired handlers' calls, and implements
 // the runtime port by handing each call to the object whose job it is.
 #pragma once
 
