@@ -10,7 +10,7 @@
 #include <cwchar>
 #include <string>
 
-#include "layout/unit_ids.h"
+#include "frame/unit_ids.h"
 
 namespace e2e {
 
