@@ -578,7 +578,11 @@ LRESULT handleDressed(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WindowData* d) 
             r = passOn();
           }
           WindowData* still = dressedData(hwnd);
-          if (still && msg == WM_SETICON) still->layout.iconChosen = false;
+          if (still && msg == WM_SETICON) {
+            // A new icon may take the handle of one destroyed before it.
+            still->layout.iconChosen = false;
+            still->layout.iconSizes = {};
+          }
           if (still && IsWindowVisible(hwnd)) repaintFrame(hwnd, *still, *pal);
           return r;
         }

@@ -36,20 +36,41 @@ int nativeWidth(HICON icon) {
   return width;
 }
 
-// Of the window's icons, the one that shows best at `size`: the smallest
-// picture at least that large (shrunk, it stays sharp), else the largest.
-HICON iconFor(HWND hwnd, int size) {
-  const HICON candidates[] = {
+// Of the window's icons, the one to show at `size` (the small icon size of
+// `dpi`), in the order the system takes them: the window's own before its
+// class's, the small before the large.
+//
+// At the system DPI that is the first there is, as the system's own caption
+// shows it: a program loads its icons at the system's sizes. Reading an
+// icon's size is not free (the system hands out copies of its bitmaps; under
+// Wine that asks for the display configuration twice per icon), and a
+// window's first paint should not pay for it.
+//
+// At another DPI the small icon may be smaller than the size, and enlarged it
+// blurs: there the smallest picture at least that large is chosen (shrunk, it
+// stays sharp), else the largest. Each icon's size is read once per window.
+HICON iconFor(HWND hwnd, int size, UINT dpi, IconSizes& known) {
+  const HICON candidates[IconSizes::kCount] = {
       reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0)),
       reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0)),
       reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICONSM)),
       reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICON)),
   };
+  if (dpi == sys::systemDpi()) {
+    for (HICON icon : candidates)
+      if (icon) return icon;
+    return nullptr;
+  }
   HICON best = nullptr, largest = nullptr;
   int bestWidth = 0, largestWidth = 0;
-  for (HICON icon : candidates) {
+  for (int i = 0; i < IconSizes::kCount; ++i) {
+    HICON icon = candidates[i];
     if (!icon) continue;
-    const int w = nativeWidth(icon);
+    if (known.icon[i] != icon) {
+      known.icon[i] = icon;
+      known.width[i] = nativeWidth(icon);
+    }
+    const int w = known.width[i];
     if (w >= size && (!best || w < bestWidth)) best = icon, bestWidth = w;
     if (!largest || w > largestWidth) largest = icon, largestWidth = w;
   }
@@ -239,7 +260,7 @@ void updateFrameLayout(HWND hwnd, UINT dpi, FrameLayout& l) {
     f.icon = nullptr;
     if (IsRectEmpty(&f.caption) || !(style & WS_SYSMENU) || (ex & (WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME))) return;
     f.iconSize = std::min<int>(sys::metricForDpi(SM_CXSMICON, dpi), f.caption.bottom - f.caption.top);
-    f.icon = iconFor(hwnd, f.iconSize);
+    f.icon = iconFor(hwnd, f.iconSize, dpi, f.iconSizes);
   };
   if (EqualRect(&window, &l.window) && EqualRect(&client, &l.client) && style == l.style && ex == l.exStyle &&
       iconic == l.iconic && zoomed == l.zoomed && dpi == l.dpi) {
@@ -248,6 +269,7 @@ void updateFrameLayout(HWND hwnd, UINT dpi, FrameLayout& l) {
   }
 
   FrameLayout n;
+  n.iconSizes = l.iconSizes;  // the icons are the same ones
   n.window = window;
   n.client = client;
   n.style = style;

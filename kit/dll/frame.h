@@ -20,6 +20,14 @@ struct CaptionButton {
   bool enabled = true;
 };
 
+// The sizes of a window's icons as read, by the icon (see iconFor in
+// frame.cpp): the window's small and large icon, its class's small and large.
+struct IconSizes {
+  static constexpr int kCount = 4;
+  HICON icon[kCount] = {};
+  int width[kCount] = {};
+};
+
 // Where the parts of a window's frame are, in window coordinates (0, 0 at
 // the window's top-left corner).
 struct FrameLayout {
@@ -34,6 +42,7 @@ struct FrameLayout {
   HICON icon = nullptr;
   int iconSize = 0;
   bool iconChosen = false;
+  IconSizes iconSizes;  // kept from layout to layout; forgotten at WM_SETICON
   // What the layout was made from: it is made again when any of it changes.
   LONG_PTR style = 0, exStyle = 0;
   bool iconic = false, zoomed = false;

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "core/port.h"
+#include "core/window_facts.h"
 
 namespace pelk::layout {
 
@@ -48,8 +49,8 @@ struct Timer {
 };
 
 // Client area of the main window at 96 DPI.
-inline constexpr int kClientWidth = 999;
-inline constexpr int kClientHeight = 729;
+inline constexpr int kClientWidth = PELK_CLIENT_WIDTH;
+inline constexpr int kClientHeight = PELK_CLIENT_HEIGHT;
 inline constexpr int kWindowLeft = 50;
 inline constexpr int kWindowTop = 50;
 

@@ -3,13 +3,13 @@
 // program's outward face: change them only together with the tests.
 #pragma once
 
-#include "pelk_version.h"
+#include "core/window_facts.h"
 
 namespace pelk::ids {
 
 inline constexpr wchar_t kMainWindowClass[] = L"PelkAssistMainWindow";
-// "Pelk怪物世界辅助 V1.2 官方正式版", with the project's version.
-inline constexpr wchar_t kMainWindowTitle[] = L"Pelk怪物世界辅助 V" PELK_PRODUCT_VERSION_WTEXT L" 官方正式版";
+// "Pelk怪物世界辅助 V1.2 官方正式版", with the project's version (CMakeLists.txt).
+inline constexpr wchar_t kMainWindowTitle[] = PELK_MAIN_WINDOW_TITLE_WTEXT;
 
 // Top-level units.
 inline constexpr int kBrowserPane = 1001;  // 超文本浏览框1
