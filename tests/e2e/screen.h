@@ -19,6 +19,7 @@ struct Image {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;  // 0xRRGGBB, rows top-down
   std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  bool operator==(const Image&) const = default;
 };
 
 inline int red(std::uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }
@@ -26,17 +27,24 @@ inline int green(std::uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }
 inline int blue(std::uint32_t c) { return static_cast<int>(c & 0xFF); }
 inline int luminance(std::uint32_t c) { return (red(c) * 30 + green(c) * 59 + blue(c) * 11) / 100; }
 
+// The header of a 32-bit top-down DIB of `width` x `height`: pixel (x, y)
+// is the 32-bit word y * width + x of its bits.
+inline BITMAPINFO topDownDib32(int width, int height) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = -height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  return bi;
+}
+
 // A 32-bit top-down DIB of `width` x `height` selected into a memory DC.
 class Canvas {
  public:
   Canvas(int width, int height) : width_(width), height_(height) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO bi = topDownDib32(width, height);
     dc_ = CreateCompatibleDC(nullptr);
     bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits_, nullptr, 0);
     old_ = SelectObject(dc_, bitmap_);

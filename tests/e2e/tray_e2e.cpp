@@ -7,6 +7,7 @@
 
 #include "frame/unit_ids.h"
 #include "harness.h"
+#include "screen.h"
 
 namespace {
 
@@ -14,38 +15,10 @@ using namespace e2e;
 namespace ids = pelk::ids;
 
 // What the screen shows inside a window: its size and pixels.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
-  bool operator==(const Picture&) const = default;
-};
-
-Picture picture(HWND w) {
+Image picture(HWND w) {
   const RECT r = screenRect(w);
-  Picture p;
-  p.width = r.right - r.left;
-  p.height = r.bottom - r.top;
-  if (p.width <= 0 || p.height <= 0) return p;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = p.width;
-  info.bmiHeader.biHeight = -p.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, p.width, p.height, screen, r.left, r.top, SRCCOPY);
-  GdiFlush();
-  const auto* px = static_cast<const std::uint32_t*>(bits);
-  p.pixels.assign(px, px + static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height));
-  SelectObject(memory, old);
-  DeleteObject(dib);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return p;
+  if (r.right <= r.left || r.bottom <= r.top) return {};
+  return captureScreen(r);
 }
 
 class Tray : public ::testing::Test {
@@ -98,7 +71,7 @@ TEST_F(Tray, LeftAndRightClicksPopUpTheSameMenuAsTheMenuBar) {
   ASSERT_TRUE(barMenu) << "the menu bar's 菜单 opens";
   moveTo(frame.right - 40, frame.bottom - 40);  // no entry under the pointer
   sleepMs(150);
-  const Picture reference = picture(barMenu);
+  const Image reference = picture(barMenu);
   pressKey(VK_ESCAPE);
   pressKey(VK_ESCAPE);
   ASSERT_TRUE(waitUntil([&] { return openMenuOf(program->pid()) == nullptr; }, 3000));
