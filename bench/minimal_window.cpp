@@ -20,7 +20,7 @@
 #endif
 
 #ifdef PELK_MINIMAL_SAME_SIZE
-#include "layout/layout.h"
+#include "frame/layout.h"
 #endif
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "keys/tick_schedule.h"
-#include "layout/unit_ids.h"
+#include "frame/unit_ids.h"
 #include "harness.h"
 
 namespace {

@@ -12,22 +12,22 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-source scripts/emulation.sh
-pelk_use_native_build
+# A prefix of its own: the bench's programs meet no other run's.
+source scripts/wine-env.sh --native-build --own-prefix bench
 if [ -z "${PELK_BENCH_SKIP_BUILD:-}" ]; then
   bash scripts/setup.sh || exit 1
   # The 64-bit build too, for the size table, even where the figures come
   # from the 32-bit one.
   bash scripts/build.sh win64 || exit 1
 fi
-source scripts/wine-env.sh
+pelk_read_facts || exit 1
 out="$root/docs/benchmarks.md"
 work=$(mktemp -d)
-pelk_on_end "rm -rf '$work'"
+pelk_on_end rm -rf "$work"
 
 host_bench="build/host/bench/key_pass_bench"
 win_bench_dir="build/$PELK_PRESET/bench"
-for f in "$host_bench" "$win_bench_dir/pelk_bench.exe" "$win_bench_dir/PelkAssist.exe" \
+for f in "$host_bench" "$win_bench_dir/pelk_bench.exe" "$win_bench_dir/$PELK_PROGRAM_NAME.exe" \
   "$win_bench_dir/minimal_window.exe" "$win_bench_dir/minimal_window_sized.exe" \
   "$win_bench_dir/minimal_window_units.exe"; do
   [ -f "$f" ] || { echo "bench: $f is missing; run scripts/build.sh" >&2; exit 1; }
@@ -77,7 +77,6 @@ if [ $rc -ne 0 ]; then
   cat "$work/wine.clean.md" "$work/wine.err" >&2
   exit 1
 fi
-pelk_wineserver -k 2>/dev/null || true
 
 # ---- what a tick and a click cost, counted (holds on a busy machine)
 echo "== bench: round trips per tick and per click (scripts/tick_trace.sh)"
@@ -85,14 +84,16 @@ bash scripts/tick_trace.sh 1 1000 >"$work/trace.txt" 2>"$work/trace.err" || echo
 
 size_of() { [ -f "$1" ] && stat -c %s "$1" || echo "-"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "-" }'; }
-w32=$(size_of build/win32/src/frame/PelkAssist.exe)
+# The kit library as the program carries it, packed beside the program.
+packed_kit() { local p; p=$(pelk_fact "$1" PELK_PROGRAM_FILE) && echo "${p%/*}/$PELK_KIT_NAME.dll.she"; }
+w32=$(size_of "$(pelk_fact win32 PELK_PROGRAM_FILE)")
 w32min=$(size_of build/win32/bench/minimal_window.exe)
-w64=$(size_of build/win64/src/frame/PelkAssist.exe)
+w64=$(size_of "$(pelk_fact win64 PELK_PROGRAM_FILE)")
 w64min=$(size_of build/win64/bench/minimal_window.exe)
-kit32=$(size_of build/win32/kit/SkinH_EL.dll)
-kitpacked32=$(size_of build/win32/src/frame/SkinH_EL.dll.she)
-kit64=$(size_of build/win64/kit/SkinH_EL.dll)
-kitpacked64=$(size_of build/win64/src/frame/SkinH_EL.dll.she)
+kit32=$(size_of "$(pelk_fact win32 PELK_KIT_FILE)")
+kitpacked32=$(size_of "$(packed_kit win32)")
+kit64=$(size_of "$(pelk_fact win64 PELK_KIT_FILE)")
+kitpacked64=$(size_of "$(packed_kit win64)")
 kib() { awk -v a="$1" 'BEGIN { if (a + 0 > 0) printf "%.0f KiB", a / 1024; else print "-" }'; }
 
 {
@@ -117,7 +118,7 @@ kib() { awk -v a="$1" 'BEGIN { if (a + 0 > 0) printf "%.0f KiB", a / 1024; else 
   echo
   echo "## The program under Wine"
   echo
-  echo "\`(cd $win_bench_dir && $PELK_WINE pelk_bench.exe all)\` (bench/pelk_bench.cpp; display Xvfb). The bench process starts the program from a fresh folder and drives it as a user's other program would, with a recorder window of its own as the target."
+  echo "\`(cd $win_bench_dir && $PELK_WINE_BIN pelk_bench.exe all)\` (bench/pelk_bench.cpp; display Xvfb). The bench process starts the program from a fresh folder and drives it as a user's other program would, with a recorder window of its own as the target."
   echo
   cat "$work/wine.clean.md"
   echo "### Round trips to the wineserver per tick, per click and at start-up"

@@ -32,14 +32,6 @@ pelk_can_run_32bit() {
   [ -x /lib/ld-linux.so.2 ] && /lib/ld-linux.so.2 --help >/dev/null 2>&1
 }
 
-# For figures (benchmarks, request counts): a build the machine runs
-# natively, since timings under the emulator say nothing about the program.
-# Where the kernel runs no 32-bit code that is the 64-bit build of the same
-# sources. Call before sourcing wine-env.sh.
-pelk_use_native_build() {
-  pelk_can_run_32bit || export PELK_WINE_ARCH=win64
-}
-
 # True when a private binfmt_misc can be mounted in a user namespace.
 pelk_private_binfmt_possible() {
   unshare --user --map-root-user --mount --fork \
@@ -91,7 +83,9 @@ pelk_emulation_holder() {
   fi
 }
 
-# Starts the holder when none lives; PELK_EMULATION_STARTED is set when we did.
+# Starts the holder when none lives. Only scripts/wine-env.sh's pelk_begin
+# calls this, with the build's session lock held: the holder is part of the
+# session, and the last run out of it stops it (pelk_stop_emulation).
 pelk_ensure_emulation() {
   local pid memo="$PELK_BUILD/.emulation-holder" i
   pid=$(pelk_emulation_holder)
@@ -99,14 +93,15 @@ pelk_ensure_emulation() {
     mkdir -p "$PELK_BUILD"
     rm -f "$memo"
     # The magic and mask select i386 executables and shared objects (ELF
-    # class 32, little-endian, e_machine 3).
+    # class 32, little-endian, e_machine 3). The session lock's descriptor
+    # (9) stays behind: the holder outlives the lock.
     setsid unshare --user --map-root-user --mount --fork sh -c '
       mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc || exit 1
       printf "%s" ":$1:M::\\x7fELF\\x01\\x01\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x02\\x00\\x03\\x00:\\xff\\xff\\xff\\xff\\xff\\xfe\\xfe\\x00\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xfe\\xff\\xff\\xff:$2:FP" \
         >/proc/sys/fs/binfmt_misc/register || exit 1
       echo $$ >"$3"
       exec sleep infinity' pelk-emulation "$PELK_BINFMT_NAME" "$PELK_QEMU_I386" "$memo" \
-      </dev/null >/dev/null 2>&1 &
+      </dev/null >/dev/null 2>&1 9>&- &
     for i in $(seq 1 50); do
       pid=$(pelk_emulation_holder)
       [ -n "$pid" ] && break
@@ -116,25 +111,45 @@ pelk_ensure_emulation() {
       echo "emulation: could not register qemu-i386 in a namespace of our own" >&2
       return 1
     fi
-    export PELK_EMULATION_STARTED=$pid
   fi
   PELK_EMULATION_PID=$pid
   export PELK_EMULATION_PID
 }
 
-# Runs a command inside the holder's namespaces (as is where 32-bit code runs).
-pelk_emulated() {
-  if [ "${PELK_WINE_ROUTE:-}" != emulated ] || [ -e "/proc/sys/fs/binfmt_misc/$PELK_BINFMT_NAME" ]; then
-    "$@"
-    return
-  fi
-  pelk_ensure_emulation || return 1
-  # Entering a mount namespace moves to its root; come back to where we are.
-  nsenter --target "$PELK_EMULATION_PID" --user --mount --wd="$PWD" -- "$@"
+# True when i386 files run here as they are: natively, or because this
+# process is already inside the holder's namespace.
+pelk_in_emulation() {
+  [ "${PELK_WINE_ROUTE:-}" != emulated ] || [ -e "/proc/sys/fs/binfmt_misc/$PELK_BINFMT_NAME" ]
 }
 
+# Sets pelk_enter to what puts a command where 32-bit code runs: nothing
+# where it runs as it is, else entering the holder's namespaces. The holder is
+# the session's (pelk_begin starts it): without one this fails rather than
+# start a holder that nothing would stop.
+pelk_enter_emulation() {
+  pelk_enter=()
+  pelk_in_emulation && return 0
+  local pid
+  pid=$(pelk_emulation_holder)
+  if [ -z "$pid" ]; then
+    echo "emulation: no namespace for 32-bit Wine: run Wine programs after pelk_begin (scripts/wine-env.sh)" >&2
+    return 1
+  fi
+  # Entering a mount namespace moves to its root; come back to where we are.
+  pelk_enter=(nsenter --target "$pid" --user --mount --wd="$PWD" --)
+}
+
+# Runs a command where 32-bit code runs (see pelk_enter_emulation).
+pelk_emulated() {
+  pelk_enter_emulation || return 1
+  "${pelk_enter[@]}" "$@"
+}
+
+# Stops the build's holder; for the last run out of the session.
 pelk_stop_emulation() {
-  [ -n "${PELK_EMULATION_STARTED:-}" ] && kill "$PELK_EMULATION_STARTED" 2>/dev/null
-  unset PELK_EMULATION_STARTED
+  local pid
+  pid=$(pelk_emulation_holder)
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -f "$PELK_BUILD/.emulation-holder"
   return 0
 }

@@ -13,29 +13,26 @@ bash scripts/setup.sh >/dev/null
 bash scripts/build.sh >/dev/null
 # A prefix and display of their own: notepad's place is set in the prefix's
 # registry, and nothing else on the screen gets into the pictures.
-export PELK_BUILD="$root/build/guide"
-source scripts/wine-env.sh
+source scripts/wine-env.sh --own-prefix pictures
+pelk_read_facts
 pelk_begin --own-display
 
-title='Pelk怪物世界辅助 V1.2 官方正式版'
-exe="$root/build/$PELK_PRESET/src/frame/PelkAssist.exe"
 out="$root/docs/guide"
 mkdir -p "$out"
 work=$(mktemp -d)
-pelk_on_end "rm -rf '$work'"
-run_dir="$work/run"
-mkdir -p "$run_dir" "$work/frames"
-cp "$exe" "$run_dir/"
+pelk_on_end rm -rf "$work"
+mkdir -p "$work/frames"
 
-(cd "$run_dir" && exec "$PELK_WINE" ./PelkAssist.exe) >/dev/null 2>&1 &
-pelk_track $!
-geometry=$(pelk_window_geometry "$title")
+pelk_start_program "$PELK_PROGRAM_FILE"
+geometry=$(pelk_window_geometry "$PELK_MAIN_WINDOW_TITLE")
 [ -n "$geometry" ] || { echo "guide pictures: the main window did not appear" >&2; exit 1; }
 IFS='x+' read -r ww wh wx wy <<<"$geometry"
-# The client area's top left on the screen: Wine draws a 3-pixel frame, and
-# the client area (999 x 729 at 96 DPI) sits at the bottom of the window.
-cx=$((wx + (ww - 999) / 2))
-cy=$((wy + wh - (ww - 999) / 2 - 729))
+# The client area's top left on the screen: Wine draws a frame as wide on the
+# left, right and bottom edges, and the client area (at 96 DPI) sits at the
+# bottom of the window.
+edge=$(((ww - PELK_CLIENT_WIDTH) / 2))
+cx=$((wx + edge))
+cy=$((wy + wh - edge - PELK_CLIENT_HEIGHT))
 
 # Notepad right below the control panel, at a place of our own.
 notepad_key='HKCU\Software\Microsoft\Notepad'
@@ -46,13 +43,7 @@ nx=$((cx + 420)) ny=$((wy + wh + 12)) nw=560 nh=170
 "$PELK_WINE" reg add "$notepad_key" /v iWindowPosDY /t REG_DWORD /d "$nh" /f >/dev/null 2>&1
 "$PELK_WINE" notepad >/dev/null 2>&1 &
 pelk_track $!
-notepad_geometry=
-for _ in $(seq 1 100); do
-  notepad_geometry=$(xwininfo -root -tree 2>/dev/null | grep -E '记事本|Notepad' |
-    grep -oE '[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+' | head -n 1 || true)
-  [ -n "$notepad_geometry" ] && break
-  sleep 0.2
-done
+notepad_geometry=$(pelk_window_geometry_matching '记事本|Notepad')
 [ -n "$notepad_geometry" ] || { echo "guide pictures: notepad did not appear" >&2; exit 1; }
 IFS='x+' read -r nw nh nx ny <<<"$notepad_geometry"
 sleep 3  # units, fonts and skin drawn
@@ -75,8 +66,9 @@ frame=0
 # Saves the screen with the pointer marked; $1 = how long the frame shows (1/100 s).
 shot() {
   local x y
-  eval "$(xdotool getmouselocation --shell)"
-  x=$X y=$Y
+  # "x:120 y:340 screen:0 window:4194310"
+  read -r x y _ <<<"$(xdotool getmouselocation)"
+  x=${x#x:} y=${y#y:}
   import -window root "$work/screen.png"
   # The bare screen is black; a quiet desktop colour around the two windows.
   convert -size "$screen_size" xc:'#c5d0dc' "$work/screen.png" "$work/mask.png" -composite \

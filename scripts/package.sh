@@ -33,21 +33,22 @@ if [ -z "${PELK_PACKAGE_NO_BUILD:-}" ]; then
   cmake --preset host >build/configure-host.log 2>&1 || { cat build/configure-host.log; exit 1; }
   cmake --build --preset host --target skin_packer >/dev/null
   cmake --preset "$arch" >"build/configure-$arch.log" 2>&1 || { cat "build/configure-$arch.log"; exit 1; }
-  cmake --build --preset "$arch" --target PelkAssist >/dev/null
 fi
-
-exe="build/$arch/src/frame/PelkAssist.exe"
+# The program's name, file and version, as this build sets them.
+facts="build/$arch/generated/facts.sh"
+[ -f "$facts" ] || { echo "package: $facts is missing; run scripts/build.sh" >&2; exit 1; }
+source "$facts"
+[ -n "${PELK_PACKAGE_NO_BUILD:-}" ] || cmake --build --preset "$arch" --target "$PELK_PROGRAM_NAME" >/dev/null
+exe=$PELK_PROGRAM_FILE
 [ -f "$exe" ] || { echo "package: $exe is missing; run scripts/build.sh" >&2; exit 1; }
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "build/$arch/CMakeCache.txt")
-[ -n "$version" ] || { echo "package: no project version in build/$arch/CMakeCache.txt" >&2; exit 1; }
-name="PelkAssist-$version-$arch"
+name="$PELK_PROGRAM_NAME-$PELK_VERSION-$arch"
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/$name"
 # strip writes a new PE time stamp unless SOURCE_DATE_EPOCH names one: zero,
 # as the linker left it.
-SOURCE_DATE_EPOCH=0 "$triple-strip" -o "$stage/$name/PelkAssist.exe" "$exe"
+SOURCE_DATE_EPOCH=0 "$triple-strip" -o "$stage/$name/$PELK_PROGRAM_NAME.exe" "$exe"
 
 # The guide as Windows Notepad reads it everywhere: UTF-8 with a byte order
 # mark and CRLF line ends. Pictures cannot show in a text file; their
@@ -65,7 +66,7 @@ chmod 644 "$stage/$name"/*
 touch -d "@$epoch" "$stage/$name" "$stage/$name"/*
 mkdir -p "$dist"
 rm -f "$dist/$name.zip"
-(cd "$stage" && TZ=UTC zip -X -D -q -9 "$dist/$name.zip" "$name/PelkAssist.exe" "$name/README.zh-CN.txt")
+(cd "$stage" && TZ=UTC zip -X -D -q -9 "$dist/$name.zip" "$name/$PELK_PROGRAM_NAME.exe" "$name/README.zh-CN.txt")
 
 # The sums cover every package in the folder, in name order.
 (cd "$dist" && LC_ALL=C sha256sum -- $(LC_ALL=C ls -1 -- *.zip) >SHA256SUMS)

@@ -15,10 +15,10 @@ if ! { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }; then
 fi
 
 source scripts/wine-env.sh
-exe="$PWD/build/$PELK_PRESET/src/frame/PelkAssist.exe"
+pelk_read_facts
 pelk_begin
-echo "Starting $exe on $DISPLAY"
-# Wine takes this shell's place: nothing is left for the end step to undo but
-# what the program itself leaves, as with any program started from a shell.
-trap - EXIT
-exec "$PELK_WINE" "$exe"
+echo "Starting $PELK_PROGRAM_FILE on $DISPLAY"
+# In the foreground, as any program started from a shell; when it ends, the
+# end step signs this run out of the session (and ends the session if no
+# other run is in it).
+"$PELK_WINE" "$PELK_PROGRAM_FILE"

@@ -6,24 +6,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null
 bash scripts/build.sh >/dev/null
-source scripts/wine-env.sh
 skins=("$@")
 [ ${#skins[@]} -gt 0 ] || skins=(11 3 20 26 31 7)
-title='Pelk怪物世界辅助 V1.2 官方正式版'
-exe="$PWD/build/$PELK_PRESET/src/frame/PelkSkinPreview.exe"
+source scripts/wine-env.sh --own-prefix pictures
+pelk_read_facts
 # A display of its own: nothing else on the screen gets into the pictures.
 pelk_begin --own-display
 # ImageMagick's default font is not installed; the CJK font from set-up is.
 label_font=$(fc-match -f '%{file}' 'WenQuanYi Micro Hei')
 work=$(mktemp -d)
-pelk_on_end "rm -rf '$work'"
+pelk_on_end rm -rf "$work"
 shots=()
 for n in "${skins[@]}"; do
-  mkdir -p "$work/$n"
-  cp "$exe" "$work/$n/"
-  (cd "$work/$n" && exec "$PELK_WINE" ./PelkSkinPreview.exe "$n") >/dev/null 2>&1 &
-  pid=$!
-  geometry=$(pelk_window_geometry "$title")
+  pelk_start_program "$PELK_PREVIEW_FILE" "$n"
+  geometry=$(pelk_window_geometry "$PELK_MAIN_WINDOW_TITLE")
   sleep 3
   if [ -n "$geometry" ]; then
     import -window root -crop "$geometry" +repage "$work/full-$n.png"
@@ -32,8 +28,7 @@ for n in "${skins[@]}"; do
       -annotate +0+2 "skin $n" -bordercolor white -border 4 "$work/shot-$n.png"
     shots+=("$work/shot-$n.png")
   fi
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  pelk_stop "$pelk_program_pid"
 done
 mkdir -p docs
 # Two to a row, the rows stacked.

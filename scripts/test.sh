@@ -64,7 +64,8 @@ fi
 # program wherever 32-bit Wine can run, natively or under the emulator.
 pelk_begin || { summary+=("e2e: the display or the emulator's namespace could not be made"); status=1; }
 echo
-echo "e2e: program under test: build/$PELK_PRESET/tests/e2e/PelkAssist.exe ($(pelk_pe_machine "build/$PELK_PRESET/tests/e2e/PelkAssist.exe")), on $(pelk_route_note)"
+program="build/$PELK_PRESET/tests/e2e/$PELK_PROGRAM_NAME.exe"
+echo "e2e: program under test: $program ($(pelk_pe_machine "$program")), on $(pelk_route_note)"
 suite e2e pelk_emulated ctest --preset "$PELK_PRESET" --output-on-failure -V
 pelk_end
 

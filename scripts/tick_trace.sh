@@ -10,31 +10,29 @@
 #   bash scripts/tick_trace.sh [interval-ms] [run-ms] [bench-folder]
 #
 # The bench folder defaults to this build's (build/<preset>/bench); another
-# folder holding pelk_bench.exe, PelkAssist.exe and minimal_window.exe (an
+# folder holding pelk_bench.exe, the program and minimal_window.exe (an
 # older build, say) is counted the same way.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-source scripts/emulation.sh
-pelk_use_native_build
-source scripts/wine-env.sh
 interval=${1:-1}
 run_ms=${2:-1000}
+# A prefix of its own: its wineserver is replaced by the traced one, which
+# no other run's programs may meet.
+source scripts/wine-env.sh --native-build --own-prefix trace
 dir=${3:-build/$PELK_PRESET/bench}
 work=$(mktemp -d)
-pelk_on_end "rm -rf '$work'"
+pelk_on_end rm -rf "$work"
 # PELK_TRACE_FILE keeps the whole trace for a closer look.
 trace=${PELK_TRACE_FILE:-$work/trace}
 pelk_begin || exit 1
-server=$PELK_WINESERVER
-"$server" -k 2>/dev/null
-"$server" -w 2>/dev/null
-"$server" -f -d1 2>"$trace" &
+pelk_wineserver -k 2>/dev/null
+pelk_wineserver -w 2>/dev/null
+pelk_wineserver -f -d1 2>"$trace" &
 server_pid=$!
 sleep 1
 (cd "$dir" && "$PELK_WINE" pelk_bench.exe probe "$interval" "$run_ms") | tr -d '\r' >"$work/out"
 (cd "$dir" && "$PELK_WINE" pelk_bench.exe startprobe) | tr -d '\r' >"$work/start"
-"$server" -k 2>/dev/null
-# Only the traced server: the display pelk_begin may have started runs on.
+pelk_wineserver -k 2>/dev/null
 wait "$server_pid"
 cat "$work/out"
 tid=$(sed -n 's/^program thread \([0-9a-f]*\).*/\1/p' "$work/out")

@@ -2,7 +2,7 @@
 // release; the target box names the window and the key pass goes there.
 #include <gtest/gtest.h>
 
-#include "layout/unit_ids.h"
+#include "frame/unit_ids.h"
 #include "harness.h"
 #include "running_program.h"
 

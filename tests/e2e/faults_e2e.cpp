@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "layout/unit_ids.h"
+#include "frame/unit_ids.h"
 #include "harness.h"
 #include "running_program.h"
 

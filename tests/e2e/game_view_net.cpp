@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "layout/unit_ids.h"
+#include "frame/unit_ids.h"
 #include "harness.h"
 #include "running_program.h"
 

@@ -63,10 +63,10 @@ fi
 for tool in unshare ip python3; do
   command -v "$tool" >/dev/null || { echo "game-view tests: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
-pelk_ensure_display || exit 1
-pelk_ensure_prefix
+pelk_begin || exit 1
 
 work=$(mktemp -d /tmp/pelk-game-view.XXXXXX)
+pelk_on_end rm -rf "$work"
 mkdir -p "$work/control"
 printf '127.0.0.1 localhost\n::1 localhost\n127.0.0.1 game.pelk-world.test\n' >"$work/hosts"
 pelk_wineserver -k 2>/dev/null
@@ -75,5 +75,4 @@ pelk_wineserver -w 2>/dev/null
 rc=$?
 # Back outside: a warm wineserver for the tests that follow, as before.
 pelk_ensure_prefix
-rm -rf "$work"
 exit $rc

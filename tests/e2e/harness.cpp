@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/carried.h"
-#include "layout/unit_ids.h"
+#include "frame/unit_ids.h"
 
 namespace e2e {
 

@@ -7,7 +7,7 @@
 #include <numeric>
 #include <vector>
 
-#include "layout/unit_ids.h"
+#include "frame/unit_ids.h"
 #include "harness.h"
 #include "running_program.h"
 

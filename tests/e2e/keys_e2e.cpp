@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "layout/unit_ids.h"
+#include "frame/unit_ids.h"
 #include "harness.h"
 #include "running_program.h"
 

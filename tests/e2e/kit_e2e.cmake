@@ -54,10 +54,9 @@ if(TARGET pelk_skinh_el)
   # The frame the kit paints, read from the screen in each state, in a light
   # and a dark skin, with the screen at 96 and at 144 DPI; and the checked
   # kit's count of frame-painting messages handed to the default procedure.
-  add_executable(kit_frame ${CMAKE_CURRENT_LIST_DIR}/kit_frame.cpp ${CMAKE_CURRENT_LIST_DIR}/dpi.cpp)
+  add_executable(kit_frame ${CMAKE_CURRENT_LIST_DIR}/kit_frame.cpp)
   target_include_directories(kit_frame PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-  target_link_libraries(kit_frame PRIVATE pelk_kit gtest comctl32 gdi32 user32 advapi32)
-  target_compile_definitions(kit_frame PRIVATE UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
+  target_link_libraries(kit_frame PRIVATE pelk_kit pelk_test_harness)
   target_link_options(kit_frame PRIVATE -static -municode)
   add_dependencies(kit_frame pelk_skinh_el_checked pelk_skins)
   pelk_warnings(kit_frame)

@@ -25,6 +25,7 @@
 
 #include "dpi.h"
 #include "kit_window.h"
+#include "screen.h"
 #include "pelk_kit/theme.h"
 
 namespace {
@@ -85,29 +86,8 @@ struct Picture {
 
 Picture capture(const RECT& r) {
   Picture p{r, {}};
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  if (w <= 0 || h <= 0) return p;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-  GdiFlush();
-  const auto* px = static_cast<const std::uint32_t*>(bits);
-  p.pixels.assign(px, px + static_cast<std::size_t>(w) * h);
-  for (auto& c : p.pixels) c &= 0xFFFFFFu;
-  SelectObject(mem, old);
-  DeleteObject(bmp);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
+  if (r.right <= r.left || r.bottom <= r.top) return p;
+  p.pixels = e2e::captureScreen(r).pixels;
   return p;
 }
 

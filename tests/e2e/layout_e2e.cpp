@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "dpi.h"
-#include "layout/unit_ids.h"
+#include "frame/unit_ids.h"
 #include "harness.h"
 #include "remote_memory.h"
 #include "screen.h"

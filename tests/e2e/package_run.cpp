@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "layout/unit_ids.h"
+#include "frame/unit_ids.h"
 #include "harness.h"
 
 namespace {

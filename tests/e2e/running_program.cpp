@@ -1,7 +1,7 @@
 // The running-program fixture (see running_program.h).
 #include "running_program.h"
 
-#include "layout/unit_ids.h"
+#include "frame/unit_ids.h"
 
 namespace e2e {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "layout/unit_ids.h"
+#include "frame/unit_ids.h"
 #include "harness.h"
 #include "screen.h"
 

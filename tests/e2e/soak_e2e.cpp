@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "layout/unit_ids.h"
+#include "frame/unit_ids.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "layout/unit_ids.h"
+#include "frame/unit_ids.h"
 #include "harness.h"
 
 namespace {

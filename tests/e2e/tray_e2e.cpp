@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "layout/unit_ids.h"
+#include "frame/unit_ids.h"
 #include "harness.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/wiring.h"
-#include "layout/layout.h"
-#include "layout/menu.h"
+#include "frame/wiring.h"
+#include "frame/layout.h"
+#include "frame/menu.h"
 
 namespace pelk::layout {
 namespace {

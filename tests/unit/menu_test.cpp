@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "layout/menu.h"
+#include "frame/menu.h"
 
 namespace pelk {
 namespace {

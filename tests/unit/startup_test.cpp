@@ -4,7 +4,7 @@
 #include <set>
 
 #include "core/carried.h"
-#include "core/wiring.h"
+#include "frame/wiring.h"
 #include "fake_runtime.h"
 #include "gameview/game_view.h"
 #include "skin/skin_loader.h"

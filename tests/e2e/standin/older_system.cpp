@@ -18,7 +18,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/test_hooks.h"
+#include "core/win32/test_hooks.h"
 #include "import_patch.h"
 #include "older_systems.h"
 
