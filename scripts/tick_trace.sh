@@ -72,4 +72,23 @@ for name in program units sized minimal; do
     minimal) what="start-up of the minimal program" ;;
   esac
   count "PelkProbeStart_${name}_Begin" "PelkProbeStart_${name}_End" 1 "$what" "$start_tid" | head -16
+  [ "$name" = program ] && program_tid=$start_tid
 done
+# The program's start in a form that compares from run to run, one build
+# against another: how far a start gets before it waits for input depends on
+# timing (the browser control comes last, and one more sizing and painting of
+# it may or may not land first), and the waits of the message loop (select,
+# *wakeup*, set_queue_mask) come and go with it; the whole count varies by
+# some 30 requests. Counted up to the browser control's window, without the
+# waits, runs of one build agree to a request.
+awk -v tid="$program_tid" '
+  index($0, "L\"PelkProbeStart_program_Begin\"") { on = 1; next }
+  index($0, "L\"PelkProbeStart_program_End\"") { on = 0 }
+  !on || index($0, tid ": ") != 1 || $0 ~ /\) = / || $0 ~ /: \*fd\* / { next }
+  /create_window\(.*class=L"Shell Embedding"/ { fixed = 1; exit }
+  / select\(|: \*wakeup\*| set_queue_mask\(/ { next }
+  { n++ }
+  END {
+    if (fixed) printf("start-up of the program up to the browser control'"'"'s window, without the message waits: %d requests\n", n)
+    else print "start-up of the program: the browser control'"'"'s window did not come before the program waited for input"
+  }' "$trace"

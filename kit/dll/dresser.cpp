@@ -91,6 +91,37 @@ bool insideForeignHost(HWND hwnd, HWND parentHint) {
   return parentHint && parentHint != GetDesktopWindow() && isForeignHost(parentHint);
 }
 
+Kind classifyButton(LONG_PTR style) {
+  if (style & (BS_BITMAP | BS_ICON)) return Kind::none;
+  switch (style & BS_TYPEMASK) {
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON: return Kind::pushButton;
+    case BS_GROUPBOX: return Kind::groupBox;
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE: return (style & BS_PUSHLIKE) ? Kind::pushButton : Kind::checkBox;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return (style & BS_PUSHLIKE) ? Kind::pushButton : Kind::radio;
+    default: return Kind::none;  // owner-drawn, split and command-link buttons
+  }
+}
+
+// System classes that either draw fine with their parent's colours or that
+// we do not draw: left unsubclassed.
+bool leftAlone(const wchar_t* cls) {
+  static const wchar_t* const kLeaveAlone[] = {
+      L"Static", L"ListBox", L"ComboLBox", L"ScrollBar", L"#32768", L"tooltips_class32", L"IME",
+      L"MSCTFIME UI", L"SysListView32", L"SysTreeView32", L"SysHeader32", L"msctls_progress32",
+      L"msctls_trackbar32", L"msctls_updown32", L"msctls_hotkey32", L"SysLink", L"SysDateTimePick32",
+      L"SysMonthCal32", L"SysIPAddress32", L"ToolbarWindow32", L"ReBarWindow32", L"SysAnimate32",
+      L"SysPager", L"NativeFontCtl", L"ComboBoxEx32", L"Auto-Suggest Dropdown"};
+  for (const wchar_t* name : kLeaveAlone) {
+    if (classIs(cls, name)) return true;
+  }
+  return _wcsnicmp(cls, L"RichEdit", 8) == 0 || _wcsnicmp(cls, L"WindowsForms", 12) == 0;
+}
+
 Kind classify(HWND hwnd, HWND parentHint) {
   // Message-only windows are never seen (EnumThreadWindows skips them too).
   if (parentHint == HWND_MESSAGE) return Kind::none;
@@ -99,21 +130,7 @@ Kind classify(HWND hwnd, HWND parentHint) {
   if (insideForeignHost(hwnd, parentHint)) return Kind::none;
   const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
 
-  if (classIs(cls, L"Button")) {
-    if (style & (BS_BITMAP | BS_ICON)) return Kind::none;
-    switch (style & BS_TYPEMASK) {
-      case BS_PUSHBUTTON:
-      case BS_DEFPUSHBUTTON: return Kind::pushButton;
-      case BS_GROUPBOX: return Kind::groupBox;
-      case BS_CHECKBOX:
-      case BS_AUTOCHECKBOX:
-      case BS_3STATE:
-      case BS_AUTO3STATE: return (style & BS_PUSHLIKE) ? Kind::pushButton : Kind::checkBox;
-      case BS_RADIOBUTTON:
-      case BS_AUTORADIOBUTTON: return (style & BS_PUSHLIKE) ? Kind::pushButton : Kind::radio;
-      default: return Kind::none;  // owner-drawn, split and command-link buttons
-    }
-  }
+  if (classIs(cls, L"Button")) return classifyButton(style);
   if (classIs(cls, L"Edit")) {
     // The edit inside a combo box gets its colours through the combo box.
     wchar_t pc[32] = {};
@@ -131,20 +148,7 @@ Kind classify(HWND hwnd, HWND parentHint) {
     return (style & (TCS_OWNERDRAWFIXED | TCS_BUTTONS)) ? Kind::none : Kind::tab;
   }
   if (classIs(cls, STATUSCLASSNAMEW)) return Kind::statusBar;
-
-  // System classes that either draw fine with their parent's colours or
-  // that we do not draw: leave them unsubclassed.
-  static const wchar_t* const kLeaveAlone[] = {
-      L"Static", L"ListBox", L"ComboLBox", L"ScrollBar", L"#32768", L"tooltips_class32", L"IME",
-      L"MSCTFIME UI", L"SysListView32", L"SysTreeView32", L"SysHeader32", L"msctls_progress32",
-      L"msctls_trackbar32", L"msctls_updown32", L"msctls_hotkey32", L"SysLink", L"SysDateTimePick32",
-      L"SysMonthCal32", L"SysIPAddress32", L"ToolbarWindow32", L"ReBarWindow32", L"SysAnimate32",
-      L"SysPager", L"NativeFontCtl", L"ComboBoxEx32", L"Auto-Suggest Dropdown"};
-  for (const wchar_t* name : kLeaveAlone) {
-    if (classIs(cls, name)) return Kind::none;
-  }
-  if (_wcsnicmp(cls, L"RichEdit", 8) == 0 || _wcsnicmp(cls, L"WindowsForms", 12) == 0) return Kind::none;
-  return Kind::container;
+  return leftAlone(cls) ? Kind::none : Kind::container;
 }
 
 bool isMyWindow(HWND hwnd) { return GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId(); }
@@ -155,6 +159,19 @@ bool isMyWindow(HWND hwnd) { return GetWindowThreadProcessId(hwnd, nullptr) == G
 // button three or four times for one press and release.
 void repaintSoon(HWND hwnd) {
   if (IsWindowVisible(hwnd)) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
+}
+
+// A label's colours. A program that colours its labels (red warnings, say)
+// sets the DC's text colour in its handler: that is kept, only the
+// background changes. Black or the system text colour means "not chosen".
+LRESULT labelColours(HDC dc, LRESULT programResult, Palette& pal) {
+  const kit::Theme& t = pal.theme();
+  const COLORREF chosen = GetTextColor(dc);
+  const bool programColour = programResult != 0 && chosen != RGB(0, 0, 0) &&
+                             chosen != GetSysColor(COLOR_WINDOWTEXT) && chosen != GetSysColor(COLOR_BTNTEXT);
+  SetTextColor(dc, programColour ? chosen : rgb(t.label.text));
+  SetBkColor(dc, rgb(t.label.background));
+  return reinterpret_cast<LRESULT>(pal.brush(t.label.background));
 }
 
 // Colours for WM_CTLCOLOR* sent by a child `child` to a window we dress.
@@ -185,23 +202,14 @@ LRESULT childColors(UINT msg, HDC dc, HWND child, LRESULT programResult, Palette
       return use(t.edit.text, t.edit.background);
     case WM_CTLCOLORBTN:
       return use(t.window.text, t.window.background);
-    case WM_CTLCOLORSTATIC: {
+    case WM_CTLCOLORSTATIC:
       if (classIs(cls, L"Edit")) {
         // Disabled or read-only edit boxes.
         const bool enabled = child && IsWindowEnabled(child);
         return use(enabled ? t.edit.text : t.edit.disabledText, t.edit.disabledBackground);
       }
       if (classIs(cls, L"Button")) return use(t.radio.text, t.radio.background);
-      // A label. A program that colours its labels (red warnings, say) sets
-      // the DC's text colour in its handler: keep that, change only the
-      // background. Black or the system text colour means "not chosen".
-      const COLORREF chosen = GetTextColor(dc);
-      const bool programColour = programResult != 0 && chosen != RGB(0, 0, 0) &&
-                                 chosen != GetSysColor(COLOR_WINDOWTEXT) && chosen != GetSysColor(COLOR_BTNTEXT);
-      SetTextColor(dc, programColour ? chosen : rgb(t.label.text));
-      SetBkColor(dc, rgb(t.label.background));
-      return reinterpret_cast<LRESULT>(pal.brush(t.label.background));
-    }
+      return labelColours(dc, programResult, pal);
     default:
       return programResult;
   }
@@ -297,110 +305,158 @@ class QuietFrame : NoCopy {
   bool quiet_ = false;
 };
 
+// One message of a dressed window, as its handlers see it. The window's own
+// procedure may destroy the window, and WM_NCDESTROY frees the data: after
+// passOn() it is looked up again (still()), never read through `d`.
+struct Message {
+  HWND hwnd;
+  UINT msg;
+  WPARAM wp;
+  LPARAM lp;
+  WindowData* d;
+  Palette& pal;
+
+  LRESULT passOn() const;
+  WindowData* still() const { return dressedData(hwnd); }
+};
+
+// ---------------------------------------------------------------- caption buttons
+//
 // The caption buttons are the kit's: it shows them hot and pressed, follows
 // a press to its release and sends the window command itself, so the
-// default procedure never draws a button of its own. Returns true when the
-// message was taken; `result` is then its answer.
-bool handleCaptionButtons(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WindowData& d, Palette& pal, LRESULT& result) {
-  result = 0;
-  const auto buttonOf = [&](LRESULT hit) -> const CaptionButton* {
-    for (int i = 0; i < d.layout.buttonCount; ++i)
-      if (d.layout.buttons[i].hit == hit) return &d.layout.buttons[i];
-    return nullptr;
-  };
-  const auto pointerOnPressed = [&](LPARAM clientPoint) {
-    POINT p{pointX(clientPoint), pointY(clientPoint)};
-    ClientToScreen(hwnd, &p);
-    const CaptionButton* b = captionButtonAt(hwnd, d.layout, p);
-    return b && b->hit == d.pressing;
-  };
-  switch (msg) {
-    case WM_NCMOUSEMOVE: {
-      const CaptionButton* b = isCaptionButton(wp) ? buttonOf(static_cast<LRESULT>(wp)) : nullptr;
-      const LRESULT hot = b && b->enabled ? b->hit : HTNOWHERE;
-      const bool was = d.look.hot != HTNOWHERE;
-      if (hot != HTNOWHERE && !d.trackingNonClient) {
-        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE | TME_NONCLIENT, hwnd, 0};
-        d.trackingNonClient = TrackMouseEvent(&tme) != FALSE;
-      }
-      if (hot != d.look.hot) {
-        d.look.hot = hot;
-        repaintFrame(hwnd, d, pal);
-      }
-      return isCaptionButton(wp) || was;
-    }
-    case WM_NCMOUSELEAVE: {
-      d.trackingNonClient = false;
-      // A leave can come late, from tracking asked for before a press took
-      // the pointer: a button the pointer is still on stays hot.
-      POINT p{};
-      const CaptionButton* under = GetCursorPos(&p) ? captionButtonAt(hwnd, d.layout, p) : nullptr;
-      if (under && under->hit == d.look.hot && WindowFromPoint(p) == hwnd) {
-        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE | TME_NONCLIENT, hwnd, 0};
-        d.trackingNonClient = TrackMouseEvent(&tme) != FALSE;
-        return true;
-      }
-      if (d.look.hot != HTNOWHERE) {
-        d.look.hot = HTNOWHERE;
-        repaintFrame(hwnd, d, pal);
-      }
-      return true;
-    }
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK: {
-      if (!isCaptionButton(wp)) return false;
-      updateFrameLayout(hwnd, dpiOf(hwnd), d.layout);
-      const CaptionButton* b = buttonOf(static_cast<LRESULT>(wp));
-      if (!b || !b->enabled) return true;  // a button out of use does nothing
-      d.pressing = b->hit;
-      d.look.pressed = b->hit;
-      d.trackingNonClient = false;  // taking the pointer ends the tracking
-      SetCapture(hwnd);
-      repaintFrame(hwnd, d, pal);
-      return true;
-    }
-    case WM_NCLBUTTONUP:
-      return isCaptionButton(wp);
-    case WM_MOUSEMOVE: {
-      if (d.pressing == HTNOWHERE) return false;
-      const LRESULT pressed = pointerOnPressed(lp) ? d.pressing : HTNOWHERE;
-      if (pressed != d.look.pressed) {
-        d.look.pressed = pressed;
-        repaintFrame(hwnd, d, pal);
-      }
-      return true;
-    }
-    case WM_LBUTTONUP: {
-      if (d.pressing == HTNOWHERE) return false;
-      const LRESULT target = d.pressing;
-      const bool on = pointerOnPressed(lp);
-      d.pressing = HTNOWHERE;
-      d.look.pressed = HTNOWHERE;
-      d.look.hot = on ? target : HTNOWHERE;
-      ReleaseCapture();
-      if (on) {  // the button stays hot until the pointer leaves it
-        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE | TME_NONCLIENT, hwnd, 0};
-        d.trackingNonClient = TrackMouseEvent(&tme) != FALSE;
-      }
-      repaintFrame(hwnd, d, pal);
-      if (on) {
-        POINT p{pointX(lp), pointY(lp)};
-        ClientToScreen(hwnd, &p);
-        // The command may destroy the window: `d` is not read after it.
-        SendMessageW(hwnd, WM_SYSCOMMAND, commandOf(hwnd, target), MAKELPARAM(p.x, p.y));
-      }
-      return true;
-    }
-    case WM_CAPTURECHANGED:
-      if (d.pressing != HTNOWHERE) {  // another window took the pointer: the press ends here
-        d.pressing = HTNOWHERE;
-        d.look.pressed = HTNOWHERE;
-        repaintFrame(hwnd, d, pal);
-      }
-      return false;
-    default:
-      return false;
+// default procedure never draws a button of its own. Each handler returns
+// true when it took the message; `result` is then its answer (0).
+
+const CaptionButton* buttonOf(const WindowData& d, LRESULT hit) {
+  for (int i = 0; i < d.layout.buttonCount; ++i)
+    if (d.layout.buttons[i].hit == hit) return &d.layout.buttons[i];
+  return nullptr;
+}
+
+// Whether the pointer, at a client point, is on the button the press began on.
+bool pointerOnPressed(HWND hwnd, const WindowData& d, LPARAM clientPoint) {
+  POINT p{pointX(clientPoint), pointY(clientPoint)};
+  ClientToScreen(hwnd, &p);
+  const CaptionButton* b = captionButtonAt(hwnd, d.layout, p);
+  return b && b->hit == d.pressing;
+}
+
+void trackNonClientLeave(HWND hwnd, WindowData& d) {
+  TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE | TME_NONCLIENT, hwnd, 0};
+  d.trackingNonClient = TrackMouseEvent(&tme) != FALSE;
+}
+
+bool onCaptionHover(const Message& m, LRESULT&) {
+  WindowData& d = *m.d;
+  const CaptionButton* b = isCaptionButton(m.wp) ? buttonOf(d, static_cast<LRESULT>(m.wp)) : nullptr;
+  const LRESULT hot = b && b->enabled ? b->hit : HTNOWHERE;
+  const bool was = d.look.hot != HTNOWHERE;
+  if (hot != HTNOWHERE && !d.trackingNonClient) trackNonClientLeave(m.hwnd, d);
+  if (hot != d.look.hot) {
+    d.look.hot = hot;
+    repaintFrame(m.hwnd, d, m.pal);
   }
+  return isCaptionButton(m.wp) || was;
+}
+
+bool onCaptionLeave(const Message& m, LRESULT&) {
+  WindowData& d = *m.d;
+  d.trackingNonClient = false;
+  // A leave can come late, from tracking asked for before a press took
+  // the pointer: a button the pointer is still on stays hot.
+  POINT p{};
+  const CaptionButton* under = GetCursorPos(&p) ? captionButtonAt(m.hwnd, d.layout, p) : nullptr;
+  if (under && under->hit == d.look.hot && WindowFromPoint(p) == m.hwnd) {
+    trackNonClientLeave(m.hwnd, d);
+    return true;
+  }
+  if (d.look.hot != HTNOWHERE) {
+    d.look.hot = HTNOWHERE;
+    repaintFrame(m.hwnd, d, m.pal);
+  }
+  return true;
+}
+
+bool onCaptionPress(const Message& m, LRESULT&) {
+  if (!isCaptionButton(m.wp)) return false;
+  WindowData& d = *m.d;
+  updateFrameLayout(m.hwnd, dpiOf(m.hwnd), d.layout);
+  const CaptionButton* b = buttonOf(d, static_cast<LRESULT>(m.wp));
+  if (!b || !b->enabled) return true;  // a button out of use does nothing
+  d.pressing = b->hit;
+  d.look.pressed = b->hit;
+  d.trackingNonClient = false;  // taking the pointer ends the tracking
+  SetCapture(m.hwnd);
+  repaintFrame(m.hwnd, d, m.pal);
+  return true;
+}
+
+bool onCaptionRelease(const Message& m, LRESULT&) { return isCaptionButton(m.wp); }
+
+// The pointer moves while a press is held: the button looks pressed while
+// the pointer is on it.
+bool onPressedMove(const Message& m, LRESULT&) {
+  WindowData& d = *m.d;
+  if (d.pressing == HTNOWHERE) return false;
+  const LRESULT pressed = pointerOnPressed(m.hwnd, d, m.lp) ? d.pressing : HTNOWHERE;
+  if (pressed != d.look.pressed) {
+    d.look.pressed = pressed;
+    repaintFrame(m.hwnd, d, m.pal);
+  }
+  return true;
+}
+
+// The press ends; released on its button, the button's command is sent.
+bool onPressedRelease(const Message& m, LRESULT&) {
+  WindowData& d = *m.d;
+  if (d.pressing == HTNOWHERE) return false;
+  const LRESULT target = d.pressing;
+  const bool on = pointerOnPressed(m.hwnd, d, m.lp);
+  d.pressing = HTNOWHERE;
+  d.look.pressed = HTNOWHERE;
+  d.look.hot = on ? target : HTNOWHERE;
+  ReleaseCapture();
+  if (on) trackNonClientLeave(m.hwnd, d);  // the button stays hot until the pointer leaves it
+  repaintFrame(m.hwnd, d, m.pal);
+  if (on) {
+    POINT p{pointX(m.lp), pointY(m.lp)};
+    ClientToScreen(m.hwnd, &p);
+    // The command may destroy the window: `d` is not read after it.
+    SendMessageW(m.hwnd, WM_SYSCOMMAND, commandOf(m.hwnd, target), MAKELPARAM(p.x, p.y));
+  }
+  return true;
+}
+
+// Another window took the pointer: the press ends here.
+bool onCaptureLost(const Message& m, LRESULT&) {
+  WindowData& d = *m.d;
+  if (d.pressing != HTNOWHERE) {
+    d.pressing = HTNOWHERE;
+    d.look.pressed = HTNOWHERE;
+    repaintFrame(m.hwnd, d, m.pal);
+  }
+  return false;
+}
+
+using Handler = bool (*)(const Message&, LRESULT&);
+
+struct MessageHandler {
+  UINT msg;
+  Handler handle;
+};
+
+constexpr MessageHandler kCaptionButtonHandlers[] = {
+    {WM_NCMOUSEMOVE, onCaptionHover},  {WM_NCMOUSELEAVE, onCaptionLeave},  {WM_NCLBUTTONDOWN, onCaptionPress},
+    {WM_NCLBUTTONDBLCLK, onCaptionPress}, {WM_NCLBUTTONUP, onCaptionRelease}, {WM_MOUSEMOVE, onPressedMove},
+    {WM_LBUTTONUP, onPressedRelease},  {WM_CAPTURECHANGED, onCaptureLost},
+};
+
+template <std::size_t N>
+bool dispatch(const MessageHandler (&table)[N], const Message& m, LRESULT& result) {
+  result = 0;
+  for (const MessageHandler& h : table)
+    if (h.msg == m.msg) return h.handle(m, result);
+  return false;
 }
 
 // A container whose class erases its background (it has a class brush) gets
@@ -434,188 +490,244 @@ bool defaultPaintsFrame(HWND hwnd, UINT msg, WPARAM wp) {
       return false;
   }
 }
+
+// The window's own procedure for a message of a dressed window.
+LRESULT passOnTo(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const WindowData& d) {
+  if (d.kind == Kind::container && defaultPaintsFrame(hwnd, msg, wp)) {
+    ++g_defaultFramePaints;
+    wchar_t line[96];
+    wsprintfW(line, L"SkinH_EL: the default procedure may paint the frame: message 0x%04X, wParam %u\n", msg,
+              static_cast<unsigned>(wp));
+    OutputDebugStringW(line);
+  }
+  return CallWindowProcW(d.previous, hwnd, msg, wp, lp);
+}
+#else
+LRESULT passOnTo(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, const WindowData& d) {
+  return CallWindowProcW(d.previous, hwnd, msg, wp, lp);
+}
 #endif
 
-// One message of a dressed window, other than its last. The window's own
-// procedure may destroy the window, and WM_NCDESTROY frees `d`: after
-// passOn() the data is looked up again, never read through `d`.
-LRESULT handleDressed(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WindowData* d) {
-  const WNDPROC previous = d->previous;
-#if defined(PELK_FRAME_CHECKS)
-  const bool framed = d->kind == Kind::container;
-  const auto passOn = [&] {
-    if (framed && defaultPaintsFrame(hwnd, msg, wp)) {
-      ++g_defaultFramePaints;
-      wchar_t line[96];
-      wsprintfW(line, L"SkinH_EL: the default procedure may paint the frame: message 0x%04X, wParam %u\n", msg,
-                static_cast<unsigned>(wp));
-      OutputDebugStringW(line);
-    }
-    return CallWindowProcW(previous, hwnd, msg, wp, lp);
+LRESULT Message::passOn() const { return passOnTo(hwnd, msg, wp, lp, *d); }
+
+// ---------------------------------------------------------------- containers' frames
+
+// The messages that show on, or act on, a top-level window's frame.
+bool isFrameMessage(const Message& m) {
+  switch (m.msg) {
+    case WM_NCPAINT: case WM_NCACTIVATE: case WM_SETTEXT: case WM_SETICON: case WM_EXITMENULOOP:
+    case WM_DPICHANGED: case WM_NCMOUSEMOVE: case WM_NCMOUSELEAVE: case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: case WM_NCLBUTTONUP:
+      return true;
+    case WM_MOUSEMOVE: case WM_LBUTTONUP: case WM_CAPTURECHANGED:
+      return m.d->pressing != HTNOWHERE;  // a caption button's press under way
+    default:
+      return false;
+  }
+}
+
+// Scroll bars or an owner-drawn menu bar of the window's own: the system
+// paints the frame with them, and the kit paints its parts over it.
+bool paintOverSystemFrame(const Message& m, LRESULT& result) {
+  if (m.msg != WM_NCPAINT && m.msg != WM_NCACTIVATE && m.msg != WM_SETTEXT && m.msg != WM_EXITMENULOOP) return false;
+  result = m.passOn();
+  if (WindowData* still = m.still()) repaintFrame(m.hwnd, *still, m.pal);
+  return true;
+}
+
+bool onFramePaint(const Message& m, LRESULT& result) {
+  repaintFrame(m.hwnd, *m.d, m.pal);
+  result = 0;
+  return true;
+}
+
+// Activation, a new title or icon: the default procedure does its work
+// unseen (QuietFrame), then the kit paints.
+bool onFrameStateChange(const Message& m, LRESULT& result) {
+  {
+    const QuietFrame quiet(m.hwnd);
+    result = m.passOn();
+  }
+  WindowData* still = m.still();
+  if (still && m.msg == WM_SETICON) {
+    // A new icon may take the handle of one destroyed before it.
+    still->layout.iconChosen = false;
+    still->layout.iconSizes = {};
+  }
+  if (still && IsWindowVisible(m.hwnd)) repaintFrame(m.hwnd, *still, m.pal);
+  return true;
+}
+
+// After a menu, the bar the system highlighted; after a DPI change, the
+// frame at its new size.
+bool repaintFrameAfter(const Message& m, LRESULT& result) {
+  result = m.passOn();
+  WindowData* still = m.still();
+  if (still && IsWindowVisible(m.hwnd)) repaintFrame(m.hwnd, *still, m.pal);
+  return true;
+}
+
+constexpr MessageHandler kOwnFrameHandlers[] = {
+    {WM_NCPAINT, onFramePaint},         {WM_NCACTIVATE, onFrameStateChange}, {WM_SETTEXT, onFrameStateChange},
+    {WM_SETICON, onFrameStateChange},   {WM_EXITMENULOOP, repaintFrameAfter}, {WM_DPICHANGED, repaintFrameAfter},
+};
+
+// ---------------------------------------------------------------- per kind
+//
+// Each returns true when it answered the message itself (`result`); false
+// leaves it to passOnAndRepaint.
+
+bool handleContainer(const Message& m, LRESULT& result) {
+  WindowData& d = *m.d;
+  if (m.msg == WM_ERASEBKGND && eraseContainer(m.hwnd, reinterpret_cast<HDC>(m.wp), m.pal)) {
+    result = 1;
+    return true;
+  }
+  if (m.msg == WM_NCACTIVATE) d.look.active = m.wp != 0;
+  if (m.msg == WM_DPICHANGED) d.dpi = 0;  // asked again: the system has the window's new DPI by now
+  if (!isFrameMessage(m) || !isTopLevel(m.hwnd)) return false;
+  if (!paintsFrame(m.hwnd)) return paintOverSystemFrame(m, result);
+  return dispatch(kCaptionButtonHandlers, m, result) || dispatch(kOwnFrameHandlers, m, result);
+}
+
+// Pointer messages come from a message loop. One that arrives inside another
+// message of this window comes from a modal loop that message runs (a dialog
+// the button's click opened, say), which can last: the hover shows now rather
+// than when the dialog closes.
+bool handlePushButton(const Message& m, LRESULT&) {
+  WindowData& d = *m.d;
+  const auto hoverChanged = [&] {
+    if (d.depth > 1) repaintSoon(m.hwnd);
+    else d.repaintPending = true;
   };
-#else
-  const auto passOn = [&] { return CallWindowProcW(previous, hwnd, msg, wp, lp); };
-#endif
+  if (m.msg == WM_MOUSEMOVE && !d.hot) {
+    d.hot = true;
+    TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, m.hwnd, 0};
+    d.tracking = TrackMouseEvent(&tme) != FALSE;
+    hoverChanged();
+  } else if (m.msg == WM_MOUSELEAVE) {
+    d.hot = false;
+    d.tracking = false;
+    hoverChanged();
+  }
+  return false;
+}
+
+void paintComboOverlayNow(HWND hwnd, Palette& pal) {
+  if (HDC dc = GetDC(hwnd)) {
+    paintComboOverlay(hwnd, dc, pal);
+    ReleaseDC(hwnd, dc);
+  }
+}
+
+// The system paints the combo box; the kit paints its parts over it.
+bool handleComboBox(const Message& m, LRESULT& result) {
+  if (m.msg != WM_PAINT && m.msg != WM_PRINTCLIENT) return false;
+  result = m.passOn();
+  if (m.msg == WM_PRINTCLIENT && m.wp) paintComboOverlay(m.hwnd, reinterpret_cast<HDC>(m.wp), m.pal);
+  else paintComboOverlayNow(m.hwnd, m.pal);
+  return true;
+}
+
+bool handleEdit(const Message& m, LRESULT& result) {
+  if (m.msg != WM_NCPAINT && m.msg != WM_NCACTIVATE) return false;
+  result = m.passOn();
+  if (m.still()) paintEditBorder(m.hwnd, m.pal);
+  return true;
+}
+
+bool handleNothing(const Message&, LRESULT&) { return false; }
+
+// By kind, in the order of `Kind`.
+constexpr Handler kKindHandlers[] = {
+    handleNothing,     // none
+    handleContainer,   // container
+    handlePushButton,  // pushButton
+    handleNothing,     // checkBox
+    handleNothing,     // radio
+    handleNothing,     // groupBox
+    handleEdit,        // edit
+    handleComboBox,    // comboBox
+    handleNothing,     // tab
+    handleNothing,     // statusBar
+};
+static_assert(std::size(kKindHandlers) == static_cast<std::size_t>(Kind::statusBar) + 1, "one handler per kind");
+
+// ---------------------------------------------------------------- every kind
+
+// WM_CTLCOLOR* sent by a child: the program answers first, then the skin's
+// colours. A combo box passes them on to its parent, which colours them.
+bool handleChildColours(const Message& m, LRESULT& result) {
+  switch (m.msg) {
+    case WM_CTLCOLORDLG: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN: case WM_CTLCOLORSTATIC:
+      break;
+    default:
+      return false;
+  }
+  if (m.d->kind == Kind::comboBox) return false;
+  const LRESULT programResult = m.passOn();
+  result = childColors(m.msg, reinterpret_cast<HDC>(m.wp), reinterpret_cast<HWND>(m.lp), programResult, m.pal);
+  return true;
+}
+
+// The kinds the kit paints whole: their paint messages are the kit's alone.
+// (Only asked for paint messages: whether a status bar draws its own parts
+// is asked with messages to it, which come back through here.)
+bool handleWholeClientPaint(const Message& m, LRESULT& result) {
+  const bool paintMessage = m.msg == WM_PAINT || m.msg == WM_PRINTCLIENT || m.msg == WM_ERASEBKGND;
+  WindowData& d = *m.d;
+  if (!paintMessage || !paintsWholeClient(d.kind) || (d.kind == Kind::statusBar && statusBarHasOwnerDraw(m.hwnd)))
+    return false;
+  result = 0;
+  switch (m.msg) {
+    case WM_PAINT: {
+      if (m.wp) {
+        paintKind(m.hwnd, reinterpret_cast<HDC>(m.wp), d, m.pal);
+        return true;
+      }
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(m.hwnd, &ps);
+      if (dc) paintKind(m.hwnd, dc, d, m.pal);
+      EndPaint(m.hwnd, &ps);
+      return true;
+    }
+    case WM_PRINTCLIENT:
+      if (m.wp) paintKind(m.hwnd, reinterpret_cast<HDC>(m.wp), d, m.pal);
+      return true;
+    default:  // WM_ERASEBKGND
+      result = 1;
+      return d.kind != Kind::groupBox;  // the painter covers everything
+  }
+}
+
+// The window's own handling, then what it changed shows: the kinds the kit
+// paints whole at the end of the message (dressedProc), a combo box's parts
+// at once.
+LRESULT passOnAndRepaint(const Message& m) {
+  const Kind kind = m.d->kind;
+  const LRESULT r = m.passOn();
+  WindowData* still = m.still();
+  if (!repaintsAfter(m.msg) || !still) return r;
+  if (paintsWholeClient(kind)) still->repaintPending = true;
+  else if (kind == Kind::comboBox && IsWindowVisible(m.hwnd)) paintComboOverlayNow(m.hwnd, m.pal);
+  return r;
+}
+
+// One message of a dressed window, other than its last.
+LRESULT handleDressed(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WindowData* d) {
   Palette* pal = currentPalette();
-  if (!pal) return passOn();
+  if (!pal) return passOnTo(hwnd, msg, wp, lp, *d);
   // A window without a frame has nothing to paint outside its client area,
   // but the default handling still takes a window DC for it: when a window
   // full of controls is shown, that is one more DC for every control.
   if (msg == WM_NCPAINT && !hasNonClientArea(hwnd)) return 0;
-
-  switch (msg) {
-    case WM_CTLCOLORDLG: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN: case WM_CTLCOLORSTATIC:
-      if (d->kind == Kind::comboBox) break;  // it passes them on to its parent
-      {
-        const LRESULT programResult = passOn();
-        return childColors(msg, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), programResult, *pal);
-      }
-    default:
-      break;
-  }
-
-  const bool paintMessage = msg == WM_PAINT || msg == WM_PRINTCLIENT || msg == WM_ERASEBKGND;
-  // Only asked for paint messages: the question itself sends messages to
-  // the status bar, which come back through here.
-  if (paintMessage && paintsWholeClient(d->kind) &&
-      !(d->kind == Kind::statusBar && statusBarHasOwnerDraw(hwnd))) {
-    switch (msg) {
-      case WM_PAINT: {
-        if (wp) {
-          paintKind(hwnd, reinterpret_cast<HDC>(wp), *d, *pal);
-          return 0;
-        }
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (dc) paintKind(hwnd, dc, *d, *pal);
-        EndPaint(hwnd, &ps);
-        return 0;
-      }
-      case WM_PRINTCLIENT:
-        if (wp) paintKind(hwnd, reinterpret_cast<HDC>(wp), *d, *pal);
-        return 0;
-      case WM_ERASEBKGND:
-        if (d->kind != Kind::groupBox) return 1;  // the painter covers everything
-        break;
-      default:
-        break;
-    }
-  }
-
-  switch (d->kind) {
-    case Kind::pushButton:
-    {
-      // Pointer messages come from a message loop. One that arrives inside
-      // another message of this window comes from a modal loop that message
-      // runs (a dialog the button's click opened, say), which can last: the
-      // hover shows now rather than when the dialog closes.
-      const auto hoverChanged = [&] {
-        if (d->depth > 1) repaintSoon(hwnd);
-        else d->repaintPending = true;
-      };
-      if (msg == WM_MOUSEMOVE && !d->hot) {
-        d->hot = true;
-        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, hwnd, 0};
-        d->tracking = TrackMouseEvent(&tme) != FALSE;
-        hoverChanged();
-      } else if (msg == WM_MOUSELEAVE) {
-        d->hot = false;
-        d->tracking = false;
-        hoverChanged();
-      }
-      break;
-    }
-    case Kind::comboBox:
-      if (msg == WM_PAINT || msg == WM_PRINTCLIENT) {
-        const LRESULT r = passOn();
-        if (msg == WM_PRINTCLIENT && wp) {
-          paintComboOverlay(hwnd, reinterpret_cast<HDC>(wp), *pal);
-        } else if (HDC dc = GetDC(hwnd)) {
-          paintComboOverlay(hwnd, dc, *pal);
-          ReleaseDC(hwnd, dc);
-        }
-        return r;
-      }
-      break;
-    case Kind::edit:
-      if (msg == WM_NCPAINT || msg == WM_NCACTIVATE) {
-        const LRESULT r = passOn();
-        if (dressedData(hwnd)) paintEditBorder(hwnd, *pal);
-        return r;
-      }
-      break;
-    case Kind::container: {
-      if (msg == WM_ERASEBKGND && eraseContainer(hwnd, reinterpret_cast<HDC>(wp), *pal)) return 1;
-      if (msg == WM_NCACTIVATE) d->look.active = wp != 0;
-      if (msg == WM_DPICHANGED) d->dpi = 0;  // asked again: the system has the window's new DPI by now
-      const bool frameMessage = msg == WM_NCPAINT || msg == WM_NCACTIVATE || msg == WM_SETTEXT || msg == WM_SETICON ||
-                                msg == WM_EXITMENULOOP || msg == WM_DPICHANGED || msg == WM_NCMOUSEMOVE ||
-                                msg == WM_NCMOUSELEAVE || msg == WM_NCLBUTTONDOWN || msg == WM_NCLBUTTONDBLCLK ||
-                                msg == WM_NCLBUTTONUP ||
-                                ((msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP || msg == WM_CAPTURECHANGED) &&
-                                 d->pressing != HTNOWHERE);
-      if (!frameMessage || !isTopLevel(hwnd)) break;
-      if (!paintsFrame(hwnd)) {
-        // Scroll bars or an owner-drawn menu bar of the window's own: the
-        // system paints the frame with them, and the kit paints its parts
-        // over it.
-        if (msg != WM_NCPAINT && msg != WM_NCACTIVATE && msg != WM_SETTEXT && msg != WM_EXITMENULOOP) break;
-        const LRESULT r = passOn();
-        if (WindowData* still = dressedData(hwnd)) repaintFrame(hwnd, *still, *pal);
-        return r;
-      }
-      LRESULT taken = 0;
-      if (handleCaptionButtons(hwnd, msg, wp, lp, *d, *pal, taken)) return taken;
-      switch (msg) {
-        case WM_NCPAINT:
-          repaintFrame(hwnd, *d, *pal);
-          return 0;
-        case WM_NCACTIVATE: case WM_SETTEXT: case WM_SETICON: {
-          LRESULT r;
-          {
-            const QuietFrame quiet(hwnd);
-            r = passOn();
-          }
-          WindowData* still = dressedData(hwnd);
-          if (still && msg == WM_SETICON) {
-            // A new icon may take the handle of one destroyed before it.
-            still->layout.iconChosen = false;
-            still->layout.iconSizes = {};
-          }
-          if (still && IsWindowVisible(hwnd)) repaintFrame(hwnd, *still, *pal);
-          return r;
-        }
-        case WM_EXITMENULOOP: case WM_DPICHANGED: {
-          // After a menu, the bar the system highlighted; after a DPI
-          // change, the frame at its new size.
-          const LRESULT r = passOn();
-          WindowData* still = dressedData(hwnd);
-          if (still && IsWindowVisible(hwnd)) repaintFrame(hwnd, *still, *pal);
-          return r;
-        }
-        default:
-          break;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-
-  const Kind kind = d->kind;
-  const LRESULT r = passOn();
-  WindowData* still = dressedData(hwnd);
-  if (repaintsAfter(msg) && still) {
-    if (paintsWholeClient(kind)) still->repaintPending = true;
-    else if (kind == Kind::comboBox && IsWindowVisible(hwnd)) {
-      if (HDC dc = GetDC(hwnd)) {
-        paintComboOverlay(hwnd, dc, *pal);
-        ReleaseDC(hwnd, dc);
-      }
-    }
-  }
-  return r;
+  const Message m{hwnd, msg, wp, lp, d, *pal};
+  LRESULT result = 0;
+  if (handleChildColours(m, result) || handleWholeClientPaint(m, result) ||
+      kKindHandlers[static_cast<std::size_t>(d->kind)](m, result))
+    return result;
+  return passOnAndRepaint(m);
 }
 
 LRESULT CALLBACK dressedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -234,8 +234,8 @@ TEST(KitLoading, APlantedLibraryInTheCurrentDirectoryIsNeverLoaded) {
   const std::wstring current = newTempFolder();
   // The program's folder has no usable kit: the name is taken by a folder, so
   // the carried kit cannot be written there either.
-  ASSERT_TRUE(CreateDirectoryW((programFolder + L"\\SkinH_EL.dll").c_str(), nullptr));
-  ASSERT_TRUE(CopyFileW(besideTests(L"planted_kit.dll").c_str(), (current + L"\\SkinH_EL.dll").c_str(), FALSE));
+  ASSERT_TRUE(CreateDirectoryW((programFolder + L"\\" + kitFileName()).c_str(), nullptr));
+  ASSERT_TRUE(CopyFileW(besideTests(L"planted_kit.dll").c_str(), (current + L"\\" + kitFileName()).c_str(), FALSE));
   {
     Program program(programFolder, current);
     ASSERT_TRUE(program.started());
@@ -259,13 +259,13 @@ TEST(KitLoading, ASystemLibraryPlantedBesideTheProgramIsNeverLoaded) {
     ASSERT_TRUE(program.started());
     EXPECT_FALSE(keysPostedOnStart(program, L"A").empty()) << "keys go out";
   }
-  EXPECT_TRUE(exists(folder + L"\\SkinH_EL.dll")) << "the kit was written and so loaded";
+  EXPECT_TRUE(exists(folder + L"\\" + kitFileName())) << "the kit was written and so loaded";
   EXPECT_FALSE(exists(folder + L"\\planted-kit-was-loaded.txt")) << "the planted dwmapi.dll was loaded";
 }
 
 TEST(KitLoading, AKitWithoutTheExportIsSkippedAndLeftInPlace) {
   const std::wstring folder = newTempFolder();
-  const std::wstring kit = folder + L"\\SkinH_EL.dll";
+  const std::wstring kit = folder + L"\\" + kitFileName();
   ASSERT_TRUE(CopyFileW(besideTests(L"planted_kit.dll").c_str(), kit.c_str(), FALSE));
   WIN32_FILE_ATTRIBUTE_DATA before{};
   GetFileAttributesExW(kit.c_str(), GetFileExInfoStandard, &before);

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <string>
 
+#include "core/carried.h"
 #include "frame/unit_ids.h"
 
 namespace e2e {
@@ -202,9 +204,11 @@ std::wstring newTempFolder() {
   }
 }
 
+std::wstring kitFileName() { return std::wstring(std::begin(pelk::kKitFileName), std::end(pelk::kKitFileName) - 1); }
+
 std::wstring unskinnedFolder() {
   std::wstring folder = newTempFolder();
-  HANDLE f = CreateFileW((folder + L"\\SkinH_EL.dll").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  HANDLE f = CreateFileW((folder + L"\\" + kitFileName()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
   return folder;

@@ -142,6 +142,9 @@ std::wstring newTempFolder();
 // A new folder whose kit library is an empty file: the program runs there
 // without a skin, showing its layout's own colours.
 std::wstring unskinnedFolder();
+// The kit library's file name, as the program writes it beside itself (from
+// core/carried.h, which the build generates from its one record of it).
+std::wstring kitFileName();
 
 // Units of another process.
 // Sends a message and waits for the answer (up to 5 s, however idle the

@@ -1,4 +1,4 @@
-# Loads the built SkinH_EL.dll by full path and checks what it does to real
+# Loads the built kit library by full path and checks what it does to real
 # windows. Needs the DLL target from kit/ (Windows builds only).
 if(TARGET pelk_skinh_el)
   # A well-packed file whose text is not a theme, so the DLL's theme check
@@ -43,7 +43,7 @@ if(TARGET pelk_skinh_el)
   # Every control kind in every skin, painted by the kit's checked build.
   add_executable(kit_gdi_check ${CMAKE_CURRENT_LIST_DIR}/kit_gdi_check.cpp)
   target_link_libraries(kit_gdi_check PRIVATE comctl32 gdi32 user32)
-  target_compile_definitions(kit_gdi_check PRIVATE UNICODE _UNICODE NOMINMAX)
+  target_compile_definitions(kit_gdi_check PRIVATE UNICODE _UNICODE NOMINMAX PELK_SKIN_COUNT=${PELK_SKIN_COUNT})
   target_link_options(kit_gdi_check PRIVATE -static -municode)
   add_dependencies(kit_gdi_check pelk_skinh_el_checked pelk_skins)
   pelk_warnings(kit_gdi_check)

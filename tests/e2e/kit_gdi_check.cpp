@@ -132,7 +132,7 @@ int wmain(int argc, wchar_t** argv) {
   std::fflush(stdout);
   DestroyWindow(main);
   pump();
-  if (skins < 33) {
+  if (skins < PELK_SKIN_COUNT) {
     std::printf("FAIL only %d skin(s) found\n", skins);
     return 1;
   }

@@ -1,4 +1,4 @@
-// Smoke test of SkinH_EL.dll on real windows, one GoogleTest case per check:
+// Smoke test of the kit library on real windows, one GoogleTest case per check:
 //   kit_smoke [gtest flags] DLL SKIN_A.she SKIN_A.theme SKIN_B.she SKIN_B.theme BAD_THEME.she
 // The kit refuses bad input with the documented codes (before anything is
 // attached); then skin A dresses a window made before it with the usual

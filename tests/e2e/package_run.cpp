@@ -42,7 +42,7 @@ TEST(Package, RunsFromTheUnpackedZip) {
   const std::wstring version = fromEnvironment(L"PELK_PACKAGE_VERSION");
   ASSERT_FALSE(folder.empty()) << "run through tests/e2e/package_run.sh";
   const std::wstring exe = folder + L"\\PelkAssist.exe";
-  const std::wstring kit = folder + L"\\SkinH_EL.dll";
+  const std::wstring kit = folder + L"\\" + e2e::kitFileName();
   ASSERT_NE(GetFileAttributesW(exe.c_str()), INVALID_FILE_ATTRIBUTES) << "no program in the package";
   ASSERT_EQ(GetFileAttributesW(kit.c_str()), INVALID_FILE_ATTRIBUTES) << "the package must not carry the kit file";
   // The version in the package's name is the program's own.

@@ -37,7 +37,7 @@ TEST(ShippedBuild, ProgramAndKitAreBuiltForThisMachine) {
   // What the program carries is what it writes: the same machine again.
   e2e::Program p;
   ASSERT_TRUE(p.started());
-  const std::wstring written = p.folder() + L"\\SkinH_EL.dll";
+  const std::wstring written = p.folder() + L"\\" + e2e::kitFileName();
   ASSERT_TRUE(e2e::waitUntil([&] { return GetFileAttributesW(written.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000));
   EXPECT_EQ(e2e::peMachine(written), kThisMachine);
 }

@@ -88,7 +88,7 @@ POINT quietSpot(HWND unit) {
 class Skin : public ::testing::Test {
  protected:
   std::wstring folder = newTempFolder();
-  std::wstring kit = folder + L"\\SkinH_EL.dll";
+  std::wstring kit = folder + L"\\" + kitFileName();
 };
 
 TEST_F(Skin, FirstRunWritesTheCarriedKitHiddenAndLaterRunsLeaveItAlone) {
@@ -135,7 +135,7 @@ TEST_F(Skin, SkinElevenColoursTheWindowUnlikeTheUnskinnedOne) {
     for (const Sample& s : kSamples) skinned.push_back(pixelAt(quietSpot(program.unit(s.id)).x, quietSpot(program.unit(s.id)).y));
   }
   const std::wstring other = newTempFolder();
-  writeAll(other + L"\\SkinH_EL.dll", "");  // a kit that cannot load: no skin
+  writeAll(other + L"\\" + kitFileName(), "");  // a kit that cannot load: no skin
   {
     Program program(other);
     ASSERT_TRUE(program.started());
@@ -155,7 +155,7 @@ TEST_F(Skin, AFolderNamedOutsideTheCodePageStillGetsItsKitAndSkin) {
   // that went through it would name another folder ("??-?").
   const std::wstring wide = folder + L"\\\uAC8C\uC784-\U0001F3AE";
   ASSERT_TRUE(CreateDirectoryW(wide.c_str(), nullptr));
-  const std::wstring wideKit = wide + L"\\SkinH_EL.dll";
+  const std::wstring wideKit = wide + L"\\" + kitFileName();
   Program program(wide);
   ASSERT_TRUE(program.started());
   sleepMs(500);
@@ -170,7 +170,7 @@ TEST_F(Skin, AFolderNamedOutsideTheCodePageStillGetsItsKitAndSkin) {
 std::vector<std::wstring> leftovers(const std::wstring& folder) {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW found{};
-  HANDLE search = FindFirstFileW((folder + L"\\SkinH_EL.dll.*").c_str(), &found);
+  HANDLE search = FindFirstFileW((folder + L"\\" + kitFileName() + L".*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do names.push_back(found.cFileName);
   while (FindNextFileW(search, &found));
@@ -261,6 +261,9 @@ TEST_F(Skin, LeftoversOfAKilledKitWriteAreRemovedAtStartAndALiveWritersAreNot) {
   before.HighPart = created.dwHighDateTime;
   before.QuadPart -= 3600ull * 10000000ull;  // an hour
   const FILETIME anHourBefore{before.LowPart, before.HighPart};
+  const std::wstring name = kitFileName();
+  std::wstring upperName = name;
+  CharUpperBuffW(upperName.data(), static_cast<DWORD>(upperName.size()));
   const struct {
     const char* what;
     std::wstring name;
@@ -268,11 +271,11 @@ TEST_F(Skin, LeftoversOfAKilledKitWriteAreRemovedAtStartAndALiveWritersAreNot) {
     bool old;
     bool removed;
   } cases[] = {
-      {"a killed write's leftover", L"SkinH_EL.dll." + std::to_wstring(gone) + L".tmp", true, false, true},
-      {"a write in progress in a running copy", L"SkinH_EL.dll." + std::to_wstring(live) + L".tmp", true, false, false},
-      {"older than the process now holding its id", L"SkinH_EL.DLL." + std::to_wstring(self) + L".TMP", true, true, true},
-      {"not hidden: not one the program wrote", L"SkinH_EL.dll." + std::to_wstring(gone) + L"0.tmp", false, false, false},
-      {"no process id in the name", L"SkinH_EL.dll.12ab.tmp", true, false, false},
+      {"a killed write's leftover", name + L"." + std::to_wstring(gone) + L".tmp", true, false, true},
+      {"a write in progress in a running copy", name + L"." + std::to_wstring(live) + L".tmp", true, false, false},
+      {"older than the process now holding its id", upperName + L"." + std::to_wstring(self) + L".TMP", true, true, true},
+      {"not hidden: not one the program wrote", name + L"." + std::to_wstring(gone) + L"0.tmp", false, false, false},
+      {"no process id in the name", name + L".12ab.tmp", true, false, false},
       {"another file's temporary", L"Other.dll." + std::to_wstring(gone) + L".tmp", true, false, false},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,5 @@
-// Skin files: header checks, packer round trips, damaged files, and the 33
-// carried skins.
+// Skin files: header checks, packer round trips, damaged files, and every
+// carried skin (PELK_SKIN_COUNT, from the build).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -201,12 +201,14 @@ TEST(SkinDamage, RandomBytesAfterAValidHeaderNeverCrash) {
   }
 }
 
-TEST(CarriedSkins, AllThirtyThreeDecodeParseAndDiffer) {
+constexpr std::size_t kSkins = PELK_SKIN_COUNT;
+
+TEST(CarriedSkins, EveryOneDecodesParsesAndDiffers) {
   std::set<std::string> texts;
   std::set<Bytes> packedFiles;
   std::set<std::string> names;
   std::set<std::tuple<int, int, int, int, int, int>> looks;
-  for (int n = 1; n <= 33; ++n) {
+  for (int n = 1; n <= PELK_SKIN_COUNT; ++n) {
     const std::string source = readFile(std::string(PELK_SKIN_SOURCE_DIR) + "/" + skinName(n) + ".theme");
     const std::string packedText = readFile(std::string(PELK_SKIN_PACKED_DIR) + "/" + skinName(n) + ".she");
     const Bytes packed(packedText.begin(), packedText.end());
@@ -223,15 +225,15 @@ TEST(CarriedSkins, AllThirtyThreeDecodeParseAndDiffer) {
     const auto& accent = theme.caption.active;
     looks.insert({bg.r, bg.g, bg.b, accent.r, accent.g, accent.b});
   }
-  EXPECT_EQ(texts.size(), 33u);
-  EXPECT_EQ(packedFiles.size(), 33u);
-  EXPECT_EQ(names.size(), 33u);
-  EXPECT_EQ(looks.size(), 33u) << "two skins share background and accent";
+  EXPECT_EQ(texts.size(), kSkins);
+  EXPECT_EQ(packedFiles.size(), kSkins);
+  EXPECT_EQ(names.size(), kSkins);
+  EXPECT_EQ(looks.size(), kSkins) << "two skins share background and accent";
 }
 
 TEST(CarriedSkins, BothModesAreCarriedAndTextContrastsWithBackground) {
   int dark = 0, light = 0;
-  for (int n = 1; n <= 33; ++n) {
+  for (int n = 1; n <= PELK_SKIN_COUNT; ++n) {
     pelk::kit::Theme t;
     pelk::kit::ThemeError err;
     ASSERT_TRUE(pelk::kit::parseTheme(readFile(std::string(PELK_SKIN_SOURCE_DIR) + "/" + skinName(n) + ".theme"), t, err));

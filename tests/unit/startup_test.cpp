@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "core/carried.h"
 #include "frame/wiring.h"
 #include "fake_runtime.h"
 #include "gameview/game_view.h"
@@ -14,7 +15,7 @@ namespace {
 
 using test::FakeRuntime;
 
-const std::string kKitPath = "C:\\Games\\Pelk\\SkinH_EL.dll";
+const std::string kKitPath = std::string("C:\\Games\\Pelk\\") + kKitFileName;
 
 TEST(Startup, SkinThenStoppedKeyTimerThenTrayIcon) {
   FakeRuntime rt;
@@ -65,7 +66,7 @@ TEST(SkinLoader, NamesTheKitByItsFileNameSoTheFolderNeverCrossesTheCodePage) {
     if (present) rt.files[kKitPath] = "kit";
     ensureSkinKit(rt);
     ASSERT_FALSE(rt.fileNames.empty());
-    for (const std::string& name : rt.fileNames) EXPECT_EQ(name, "SkinH_EL.dll") << "present=" << present;
+    for (const std::string& name : rt.fileNames) EXPECT_EQ(name, kKitFileName) << "present=" << present;
   }
 }
 

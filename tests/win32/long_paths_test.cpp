@@ -107,7 +107,7 @@ std::wstring widen(const char* s) { return std::wstring(s, s + std::char_traits<
 
 TEST(LongPaths, TheKitIsWrittenTidiedAndLoadedInAFolderPastMaxPath) {
   const std::wstring folder = folderPastMaxPath();
-  const std::wstring kit = folder + L"\\SkinH_EL.dll";
+  const std::wstring kit = folder + L"\\" + e2e::kitFileName();
   ASSERT_GE(kit.size(), static_cast<std::size_t>(MAX_PATH));
   std::printf("kit path: %zu characters\n", kit.size());
   const std::string library = e2e::fileBytes(widen(PELK_KIT_DLL)).value_or("");
@@ -155,11 +155,12 @@ TEST(LongPaths, OnlyPathsPastMaxPathTakeTheExtendedFormMadeCanonical) {
   const std::wstring stem = L"C:\\" + std::wstring(130, L'x') + L"\\" + std::wstring(130, L'y');
   ASSERT_GT(stem.size(), static_cast<std::size_t>(MAX_PATH));
   const std::wstring nearly = stem.substr(0, MAX_PATH - 1);  // 259 characters: still a plain path
+  const std::wstring shortKit = L"C:\\games\\" + e2e::kitFileName();
   const struct {
     const char* what;
     std::wstring in, out;
   } cases[] = {
-      {"a short path", L"C:\\games\\SkinH_EL.dll", L"C:\\games\\SkinH_EL.dll"},
+      {"a short path", shortKit, shortKit},
       {"259 characters", nearly, nearly},
       {"260 characters", nearly + L"z", L"\\\\?\\" + nearly + L"z"},
       {"long, with / and . and ..", L"C:/" + std::wstring(130, L'x') + L"/./" + std::wstring(130, L'y') + L"/w/../k.dll",
@@ -171,7 +172,7 @@ TEST(LongPaths, OnlyPathsPastMaxPathTakeTheExtendedFormMadeCanonical) {
   for (const auto& c : cases) EXPECT_EQ(e2e::utf8(pelk::win::fileCallPath(c.in)), e2e::utf8(c.out)) << c.what;
   // The library load's candidates: the path itself when short; past MAX_PATH
   // the extended form first (where the system has long paths on).
-  EXPECT_EQ(pelk::win::loadablePaths(L"C:\\games\\SkinH_EL.dll"), std::vector<std::wstring>{L"C:\\games\\SkinH_EL.dll"});
+  EXPECT_EQ(pelk::win::loadablePaths(shortKit), std::vector<std::wstring>{shortKit});
   const std::vector<std::wstring> longForms = pelk::win::loadablePaths(stem + L"\\k.dll");
   ASSERT_FALSE(longForms.empty());
   EXPECT_EQ(e2e::utf8(longForms.front()), e2e::utf8(L"\\\\?\\" + stem + L"\\k.dll"));
