@@ -39,7 +39,10 @@ __attribute__((constructor(101), no_stack_protector)) static void pelkSetStackGu
 // A smashed stack or an overflowing checked copy: the process ends at once,
 // as the Visual C++ runtime ends it, and nothing of it runs on.
 [[noreturn]] __attribute__((no_stack_protector)) static void pelkStackSmashed() {
-  RaiseFailFastException(nullptr, nullptr, 0);
+  EXCEPTION_RECORD record{};
+  record.ExceptionCode = static_cast<DWORD>(STATUS_STACK_BUFFER_OVERRUN);  // what error reporting names
+  record.ExceptionFlags = EXCEPTION_NONCONTINUABLE;
+  RaiseFailFastException(&record, nullptr, 0);
   TerminateProcess(GetCurrentProcess(), static_cast<UINT>(STATUS_STACK_BUFFER_OVERRUN));
   __builtin_trap();
 }

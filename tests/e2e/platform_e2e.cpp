@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstddef>
 #include <cstring>
 #include <cstdio>
@@ -250,6 +251,47 @@ _pelk_call6:
   ret
 )");
 #endif
+
+// Runs the guard probe (stack_guard_probe.cpp, built as the shipped binaries
+// are) with `args`; its exit code, or nothing when it did not end in time.
+std::optional<DWORD> runGuardProbe(const std::wstring& args) {
+  std::wstring line = L"\"" + e2e::besideTests(L"stack_guard_probe.exe") + L"\" " + args;
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return std::nullopt;
+  CloseHandle(pi.hThread);
+  std::optional<DWORD> code;
+  DWORD exit = 0;
+  if (WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0 && GetExitCodeProcess(pi.hProcess, &exit)) code = exit;
+  else TerminateProcess(pi.hProcess, 1);
+  CloseHandle(pi.hProcess);
+  return code;
+}
+
+// The stack protector's guard is ours (cmake/stack_guard.cpp, in place of
+// libssp's): it must be set before the program runs, differ from run to run,
+// and end the process when a function's frame was written past its end.
+TEST(ShippedBuild, TheStackGuardIsFreshEachRunAndASmashedFrameEndsTheProcess) {
+  std::string guards[2];
+  for (std::string& guard : guards) {
+    const std::wstring file = e2e::newTempFolder() + L"\\guard.txt";
+    ASSERT_EQ(runGuardProbe(L"guard \"" + file + L"\""), std::optional<DWORD>(0));
+    guard = e2e::fileBytes(file).value_or("");
+    ASSERT_FALSE(guard.empty());
+    EXPECT_NE(std::strtoull(guard.c_str(), nullptr, 16), 0ull) << "the guard was never set";
+  }
+  EXPECT_NE(guards[0], guards[1]) << "the same guard in two runs";
+  EXPECT_EQ(runGuardProbe(L"fine"), std::optional<DWORD>(0)) << "a copy within bounds must run through";
+  // Ended by the fail-fast path: with the stack overrun's code (Windows), or
+  // with the fail-fast code of a system that does not report the record (Wine).
+  // Not 0 (the overrun went unseen) nor a crash (it ran on with a bad frame).
+  constexpr DWORD kFailFast = 0xC0000602;  // STATUS_FAIL_FAST_EXCEPTION
+  const std::optional<DWORD> smashed = runGuardProbe(L"smash");
+  ASSERT_TRUE(smashed.has_value()) << "the probe did not end";
+  EXPECT_TRUE(*smashed == static_cast<DWORD>(STATUS_STACK_BUFFER_OVERRUN) || *smashed == kFailFast)
+      << "a copy past a local array's end: exit code 0x" << std::hex << *smashed;
+}
 
 TEST(ShippedBuild, KitEntryPointIsStdcallWithSixArguments) {
 #if !defined(__i386__)
