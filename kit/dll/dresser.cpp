@@ -614,10 +614,7 @@ bool handlePushButton(const Message& m, LRESULT&) {
 }
 
 void paintComboOverlayNow(HWND hwnd, Palette& pal) {
-  if (HDC dc = GetDC(hwnd)) {
-    paintComboOverlay(hwnd, dc, pal);
-    ReleaseDC(hwnd, dc);
-  }
+  if (const WindowDc dc(hwnd, WindowDc::client); dc) paintComboOverlay(hwnd, dc.get(), pal);
 }
 
 // The system paints the combo box; the kit paints its parts over it.

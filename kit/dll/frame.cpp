@@ -27,13 +27,12 @@ void fill(HDC dc, const RECT& r, Palette& pal, Color c) {
 int nativeWidth(HICON icon) {
   ICONINFO ii{};
   if (!GetIconInfo(icon, &ii)) return 0;
+  // The icon's bitmaps are copies made for the caller.
+  const GdiObject colour(ii.hbmColor), mask(ii.hbmMask);
   BITMAP bm{};
-  int width = 0;
-  if (ii.hbmColor && GetObjectW(ii.hbmColor, sizeof bm, &bm)) width = bm.bmWidth;
-  else if (ii.hbmMask && GetObjectW(ii.hbmMask, sizeof bm, &bm)) width = bm.bmWidth;
-  if (ii.hbmColor) DeleteObject(ii.hbmColor);
-  if (ii.hbmMask) DeleteObject(ii.hbmMask);
-  return width;
+  if (colour && GetObjectW(colour.get(), sizeof bm, &bm)) return bm.bmWidth;
+  if (mask && GetObjectW(mask.get(), sizeof bm, &bm)) return bm.bmWidth;
+  return 0;
 }
 
 // Of the window's icons, the one to show at `size` (the small icon size of
@@ -369,12 +368,11 @@ bool menuBarIsPlain(HWND hwnd) {
 }  // namespace
 
 void paintFrame(HWND hwnd, const FrameLayout& l, const FrameLook& look, Palette& pal) {
-  RECT wr{};
-  if (!GetWindowRect(hwnd, &wr)) return;
-  HDC dc = GetWindowDC(hwnd);
-  if (!dc) return;
+  const WholeWindowPaint paint(hwnd);
+  if (!paint) return;
+  HDC dc = paint.dc();
+  const RECT& wr = paint.rect();
   {
-    PaintDc scope(dc);
     const kit::Theme& t = pal.theme();
     // The client area is the program's.
     if (!l.iconic) ExcludeClipRect(dc, l.client.left, l.client.top, l.client.right, l.client.bottom);
@@ -404,7 +402,6 @@ void paintFrame(HWND hwnd, const FrameLayout& l, const FrameLook& look, Palette&
       RestoreDC(dc, saved);
     }
   }
-  ReleaseDC(hwnd, dc);
 }
 
 }  // namespace pelk::skin

@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 namespace pelk::skin {
@@ -51,6 +52,42 @@ class PaintDc : NoCopy {
  private:
   HDC dc_;
   int saved_;
+};
+
+// A window's DC for this scope: its client area's (GetDC) or the whole
+// window's (GetWindowDC), given back with ReleaseDC when the scope ends.
+// Empty when the system gives none.
+class WindowDc : NoCopy {
+ public:
+  enum Area { client, whole };
+  WindowDc(HWND hwnd, Area area) : hwnd_(hwnd), dc_(area == whole ? GetWindowDC(hwnd) : GetDC(hwnd)) {}
+  ~WindowDc() {
+    if (dc_) ReleaseDC(hwnd_, dc_);
+  }
+  HDC get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  HWND hwnd_;
+  HDC dc_;
+};
+
+// The whole window's DC and its rectangle on the screen, marked as painted
+// for this scope (PaintDc) and given back when it ends; false when the
+// system gives either not.
+class WholeWindowPaint : NoCopy {
+ public:
+  explicit WholeWindowPaint(HWND hwnd) : window_(hwnd, WindowDc::whole) {
+    if (window_ && GetWindowRect(hwnd, &rect_)) scope_.emplace(window_.get());
+  }
+  explicit operator bool() const { return scope_.has_value(); }
+  HDC dc() const { return window_.get(); }
+  const RECT& rect() const { return rect_; }
+
+ private:
+  WindowDc window_;
+  RECT rect_{};
+  std::optional<PaintDc> scope_;  // goes first: the DC's state is restored before it is given back
 };
 
 // Selects `object` into `dc` for this scope and selects the previous object

@@ -360,23 +360,18 @@ void paintEditBorder(HWND hwnd, Palette& pal) {
   const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
   const bool clientEdge = (ex & WS_EX_CLIENTEDGE) != 0;
   if (!clientEdge && !(style & WS_BORDER)) return;
-  RECT wr{};
-  if (!GetWindowRect(hwnd, &wr)) return;
-  HDC dc = GetWindowDC(hwnd);
-  if (!dc) return;
-  {
-    PaintDc scope(dc);
-    const kit::Theme& t = pal.theme();
-    const RECT r{0, 0, wr.right - wr.left, wr.bottom - wr.top};
-    box(dc, r, pal, t.edit.border, 1, nullptr, 0);
-    if (clientEdge) {
-      RECT in = r;
-      InflateRect(&in, -1, -1);
-      const bool plain = IsWindowEnabled(hwnd) && !(style & ES_READONLY);
-      box(dc, in, pal, plain ? t.edit.background : t.edit.disabledBackground, 1, nullptr, 0);
-    }
+  const WholeWindowPaint paint(hwnd);
+  if (!paint) return;
+  const kit::Theme& t = pal.theme();
+  const RECT& wr = paint.rect();
+  const RECT r{0, 0, wr.right - wr.left, wr.bottom - wr.top};
+  box(paint.dc(), r, pal, t.edit.border, 1, nullptr, 0);
+  if (clientEdge) {
+    RECT in = r;
+    InflateRect(&in, -1, -1);
+    const bool plain = IsWindowEnabled(hwnd) && !(style & ES_READONLY);
+    box(paint.dc(), in, pal, plain ? t.edit.background : t.edit.disabledBackground, 1, nullptr, 0);
   }
-  ReleaseDC(hwnd, dc);
 }
 
 }  // namespace pelk::skin

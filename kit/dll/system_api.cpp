@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "gdi_guard.h"
+
 namespace pelk::skin::sys {
 namespace {
 
@@ -46,9 +48,8 @@ HMODULE systemLibrary(const wchar_t* name) {
 
 UINT systemDpi() {
   static const UINT dpi = [] {
-    HDC screen = GetDC(nullptr);
-    const int d = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
+    const WindowDc screen(nullptr, WindowDc::client);
+    const int d = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
     return d > 0 ? static_cast<UINT>(d) : 96u;
   }();
   return dpi;
