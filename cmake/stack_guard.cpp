@@ -47,8 +47,11 @@ __attribute__((constructor(101), no_stack_protector)) static void pelkSetStackGu
   __builtin_trap();
 }
 
-[[noreturn]] void __stack_chk_fail() { pelkStackSmashed(); }
-[[noreturn]] void __stack_chk_fail_local() { pelkStackSmashed(); }
-[[noreturn]] void __chk_fail() { pelkStackSmashed(); }
+// GNU's spelling of noreturn: the C library's headers declare __chk_fail
+// first, with it, under _FORTIFY_SOURCE, and a later declaration may only
+// repeat that spelling (clang refuses [[noreturn]] there).
+__attribute__((noreturn)) void __cdecl __stack_chk_fail() { pelkStackSmashed(); }
+__attribute__((noreturn)) void __cdecl __stack_chk_fail_local() { pelkStackSmashed(); }
+__attribute__((noreturn)) void __cdecl __chk_fail() { pelkStackSmashed(); }
 
 }  // extern "C"
