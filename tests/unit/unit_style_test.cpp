@@ -58,7 +58,7 @@ TEST(UnitStyle, EachKindAndFlagGivesItsClassAndStyles) {
   }
 }
 
-TEST(UnitStyle, EachBorderStyleSetsOnlyBorderBitsAndNoneClearsThem) {
+TEST(UnitStyle, EachBorderStyleSetsBorderBitsOfItsOwnOnlyAndNoneSetsNone) {
   EXPECT_EQ(unit_style::borderExStyle(BorderStyle::none), 0u);
   const BorderStyle drawn[] = {BorderStyle::sunken, BorderStyle::raised, BorderStyle::shallowSunken};
   for (BorderStyle a : drawn) {
@@ -75,7 +75,7 @@ TEST(UnitStyle, EachBorderStyleSetsOnlyBorderBitsAndNoneClearsThem) {
   }
 }
 
-TEST(UnitStyle, EveryContainerOfTheTableHandsTabAndItsUnitsOnAndEveryUnitIsAChildShown) {
+TEST(UnitStyle, EveryUnitIsAVisibleChildAndEveryContainerIsAControlParentClippingItsUnits) {
   for (const layout::Unit& unit : layout::units()) {
     const unit_style::Style s = unit_style::of(unit);
     EXPECT_EQ(s.style & (kChild | kVisible), kChild | kVisible) << "unit " << unit.id;

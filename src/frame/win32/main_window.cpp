@@ -14,11 +14,6 @@ namespace pelk {
 
 namespace {
 
-constexpr wchar_t kBrowserPaneClass[] = L"PelkBrowserPane";
-
-// Border styles written since the last time they were drawn (see
-// setBorderStyle).
-constexpr UINT kApplyBordersMessage = MainWindow::kFirstOwnMessage;
 // WM_GETDPISCALEDSIZE (Windows 10 1703 on), which Windows 7's API does not
 // declare; older systems never send it.
 constexpr UINT kGetDpiScaledSize = 0x02E4;

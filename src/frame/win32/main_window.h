@@ -41,6 +41,8 @@ class MainWindow {
   // The messages the window posts to itself are WM_APP + 0x100 and up; its
   // owner's own messages are kept below that.
   static constexpr UINT kFirstOwnMessage = WM_APP + 0x100;
+  // The browser pane's window class, registered beside the main window's.
+  static constexpr wchar_t kBrowserPaneClass[] = L"PelkBrowserPane";
 
   MainWindow(HINSTANCE instance, WindowEvents& events);
   ~MainWindow();
@@ -85,6 +87,9 @@ class MainWindow {
     std::optional<Text> text;            // a copy of the text (see editText)
     std::optional<BorderStyle> pendingBorder;  // written, not yet drawn (see setBorderStyle)
   };
+
+  // Border styles written since they were last drawn (see setBorderStyle).
+  static constexpr UINT kApplyBordersMessage = kFirstOwnMessage;
 
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT handleMessage(UINT msg, WPARAM wp, LPARAM lp);

@@ -45,7 +45,7 @@ const wchar_t* className(unit_style::WindowClass windowClass) {
     case WindowClass::comboBox: return WC_COMBOBOXW;
     case WindowClass::tabControl: return WC_TABCONTROLW;
     case WindowClass::statusBar: return STATUSCLASSNAMEW;
-    case WindowClass::browserPane: return L"PelkBrowserPane";
+    case WindowClass::browserPane: return MainWindow::kBrowserPaneClass;
     case WindowClass::label: break;
   }
   return L"STATIC";
@@ -234,7 +234,7 @@ void MainWindow::setBorderStyle(Role box, BorderStyle style) {
   UnitRecord* record = find(box);
   if (!record) return;
   record->pendingBorder = style;
-  if (!borderPosted_) borderPosted_ = PostMessageW(hwnd_, MainWindow::kFirstOwnMessage, 0, 0) != FALSE;
+  if (!borderPosted_) borderPosted_ = PostMessageW(hwnd_, kApplyBordersMessage, 0, 0) != FALSE;
   if (!borderPosted_) applyBorderStyles();  // no queue to wait in: at once
 }
 
